@@ -1,0 +1,46 @@
+// Services of the host system that the tools need, declared once.
+// posix/ and win32/ each implement every function; callers never test the host.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class FileKind { missing, directory, regular, other };
+
+struct FileStatus {
+  FileKind kind = FileKind::missing;
+  unsigned long long size = 0;
+};
+
+// Status of a path; kind is missing when it cannot be queried.
+FileStatus file_status(const std::string& path);
+
+// Value of an environment variable, or nothing when it is unset.
+std::optional<std::string> get_environment(const char* name);
+
+// Full path of the running program's own file.
+std::string own_program_path();
+
+// Names (without directory) of the entries matching pattern, whose last
+// component may hold "*" and "?". "." and ".." never match. Sorted.
+std::vector<std::string> find_matching_files(const std::string& pattern);
+
+// Writes straight to the standard-error handle, bypassing stream buffers.
+void write_stderr(std::string_view text);
+
+// The interrupt (Ctrl-C). The handler runs asynchronously and must end the
+// process itself; it may only remove files and write to standard error.
+using InterruptHandler = void (*)();
+void set_interrupt_handler(InterruptHandler handler);
+
+// Removes a file; async-signal-safe on POSIX. Returns false on failure.
+bool remove_file(const char* path);
+
+// Ends the process at once, without running destructors or flushing streams.
+[[noreturn]] void exit_now(int status);
+
+}  // namespace platform

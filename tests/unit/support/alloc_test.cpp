@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "support/alloc.h"
+#include "support/output_file.h"
+
+namespace {
+
+struct Link {
+  Link* next;
+  int value;
+};
+
+TEST(CheckedAlloc, FirstWordHoldsTheLinkAndChainsFreeLinkByLink) {
+  Link* head = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    head = static_cast<Link*>(support::checked_alloc(sizeof(Link), head));
+    head->value = i;
+  }
+  EXPECT_EQ(head->value, 2);
+  EXPECT_EQ(head->next->next->value, 0);
+  void* small = support::checked_alloc(0, head);   // at least a pointer wide
+  void* stored;
+  std::memcpy(&stored, small, sizeof stored);
+  EXPECT_EQ(stored, head);
+  std::free(small);
+  while (head != nullptr) head = static_cast<Link*>(support::free_then_next(head, head->next));
+}
+
+TEST(OutputFile, RemovedUnlessKept) {
+  std::string path = testing::TempDir() + "output_file_test.txt";
+  {
+    support::OutputFile out;
+    ASSERT_TRUE(out.create(path));
+    out.write("half");
+    EXPECT_TRUE(std::filesystem::exists(path));
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+  {
+    support::OutputFile out;
+    ASSERT_TRUE(out.create(path));
+    out.print("%d\n", 42);
+    EXPECT_TRUE(out.keep());
+  }
+  EXPECT_EQ(std::filesystem::file_size(path), 3u);
+  {
+    support::OutputFile pending;
+    ASSERT_TRUE(pending.create(path));
+    support::remove_pending_files();   // what the interrupt does
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_FALSE(support::OutputFile().create("/nonexistent-dir/x"));
+}
+
+}  // namespace
