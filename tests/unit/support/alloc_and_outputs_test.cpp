@@ -55,3 +55,27 @@ TEST(OutputFile, RemovedUnlessKept) {
 }
 
 }  // namespace
+
+#include "support/error_file.h"
+
+namespace {
+
+TEST(ErrorFile, RemovedWithoutErrorsKeptAndNamedWithErrors) {
+  std::string path = testing::TempDir() + "error_file_test.err";
+  {
+    support::ErrorFile errors;
+    ASSERT_TRUE(errors.open(path));
+    EXPECT_EQ(errors.finish(false), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  support::ErrorFile errors;
+  ASSERT_TRUE(errors.open(path));
+  errors.write("#error x\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(errors.finish(true), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "errors reported in " + path + "\n");
+  EXPECT_EQ(std::filesystem::file_size(path), 9u);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
