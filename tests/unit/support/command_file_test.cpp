@@ -15,7 +15,7 @@ class CommandFileTest : public testing::Test {
     return path_;
   }
   void TearDown() override { std::filesystem::remove(path_); }
-  std::string path_ = testing::TempDir() + "cmdfile.kzf";
+  std::string path_ = testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".kzf";
 };
 
 TEST_F(CommandFileTest, WordsQuotesAndComments) {

@@ -14,7 +14,7 @@ namespace {
 class PathListTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(testing::TempDir()) / "pathlist";
+    root_ = fs::path(testing::TempDir()) / (std::string("pathlist.") + testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "inc");
     fs::create_directories(root_ / "lib");
