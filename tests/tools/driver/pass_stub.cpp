@@ -1,0 +1,92 @@
+// A stand-in for cp8, cg8, co8 and ca8 in the driver's black-box tests.
+//
+// Copied under a pass's name, it appends one line to passes.log beside
+// itself: its name and each argument in brackets, so the tests see exactly
+// what it received. It reads its input (the last argument) and writes it to
+// its -o file followed by its own name, so the object file shows the road
+// the code took; with -md it prints a dependency line instead.
+//
+// An input line "fail <pass> <action>" makes that pass fail instead:
+// a number exits with it, "kill" ends the stub by a signal, "selfint" by the
+// interrupt, and "interrupt" sends the interrupt to the driver and waits to
+// be interrupted in turn (as Ctrl-C reaches every program of a terminal).
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string directory_of(const std::string& path) {
+  std::size_t cut = path.find_last_of('/');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string name_of(const std::string& path) {
+  std::size_t cut = path.find_last_of('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+[[noreturn]] void act(const std::string& action) {
+  if (action == "kill") raise(SIGKILL);
+  if (action == "selfint") {
+    signal(SIGINT, SIG_DFL);
+    raise(SIGINT);
+  }
+  if (action == "interrupt") {
+    kill(getppid(), SIGINT);
+    // The driver passes the interrupt on; give up after a while so a broken
+    // driver fails the test instead of hanging it.
+    for (int i = 0; i < 100; ++i) usleep(100000);
+    std::_Exit(99);
+  }
+  std::_Exit(std::atoi(action.c_str()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  std::string self = name_of(args[0]);
+
+  std::ofstream log(directory_of(args[0]) + "passes.log", std::ios::app);
+  log << self;
+  for (std::size_t i = 1; i < args.size(); ++i) log << " [" << args[i] << "]";
+  log << "\n";
+  log.close();
+
+  std::string output;
+  bool dependencies = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size()) output = args[i + 1];
+    if (args[i] == "-md") dependencies = true;
+  }
+  const std::string& input = args.back();
+  std::ifstream in(input);
+  if (argc < 2 || !in) {
+    std::fprintf(stderr, "%s: can't read %s\n", self.c_str(), input.c_str());
+    return 1;
+  }
+  std::stringstream content;
+  content << in.rdbuf();
+
+  std::string line;
+  for (std::istringstream lines(content.str()); std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string fail, pass, action;
+    if (words >> fail >> pass >> action && fail == "fail" && pass == self) act(action);
+  }
+
+  if (dependencies) {
+    std::printf("%s: %s\n", output.c_str(), input.c_str());
+    return 0;
+  }
+  std::ofstream out(output);
+  out << content.str() << self << "\n";
+  return out ? 0 : 1;
+}
