@@ -1,0 +1,3 @@
+#include "devenv/launcher/launcher.h"
+
+int gui_main(const platform::GuiStart& start) { return launcher::run_launcher(start); }
