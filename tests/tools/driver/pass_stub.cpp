@@ -32,7 +32,7 @@ std::string name_of(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-[[noreturn]] void act(const std::string& action) {
+[[noreturn]] void act(const std::string& action, const std::string& log_path, const std::string& self) {
   if (action == "kill") raise(SIGKILL);
   if (action == "selfint") {
     signal(SIGINT, SIG_DFL);
@@ -43,6 +43,7 @@ std::string name_of(const std::string& path) {
     // The driver passes the interrupt on; give up after a while so a broken
     // driver fails the test instead of hanging it.
     for (int i = 0; i < 100; ++i) usleep(100000);
+    std::ofstream(log_path, std::ios::app) << self << " was not interrupted\n";
     std::_Exit(99);
   }
   std::_Exit(std::atoi(action.c_str()));
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   std::string self = name_of(args[0]);
 
-  std::ofstream log(directory_of(args[0]) + "passes.log", std::ios::app);
+  const std::string log_path = directory_of(args[0]) + "passes.log";
+  std::ofstream log(log_path, std::ios::app);
   log << self;
   for (std::size_t i = 1; i < args.size(); ++i) log << " [" << args[i] << "]";
   log << "\n";
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
   for (std::istringstream lines(content.str()); std::getline(lines, line);) {
     std::istringstream words(line);
     std::string fail, pass, action;
-    if (words >> fail >> pass >> action && fail == "fail" && pass == self) act(action);
+    if (words >> fail >> pass >> action && fail == "fail" && pass == self) act(action, log_path, self);
   }
 
   if (dependencies) {
