@@ -1,0 +1,39 @@
+// cp8, the C parser: the run state of one run and the run itself.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "parser/diagnostics.h"
+#include "parser/options.h"
+#include "parser/source_input.h"
+#include "parser/unit_output.h"
+#include "support/dependency_line.h"
+
+namespace parser {
+
+// Everything one run of cp8 works on. The stages of the parser take it by
+// reference and keep their own state in members of their own.
+struct Parser {
+  Parser() { diagnostics.attach_input(&input); }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+
+  ParserOptions options;
+  // The first operand, as given on the command line (on Windows with the
+  // separator before the file name written as "\\").
+  std::string source_name;
+  Diagnostics diagnostics;
+  SourceInput input{diagnostics};
+  UnitOutput output;
+  // With -md: the make-dependency line on standard output.
+  std::optional<support::DependencyLine> dependencies;
+};
+
+// Runs cp8 over its command line (the program path first) and returns the
+// exit status: 0 success, 1 errors or a failure to start. Fatal conditions
+// end it through support::FatalError.
+int run_parser(Parser& parser, std::span<const std::string> arguments);
+
+}  // namespace parser

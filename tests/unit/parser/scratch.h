@@ -1,0 +1,48 @@
+// Scratch files for the parser's unit tests: one directory per test, so
+// that tests can run in parallel.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace parser_test {
+
+class Scratch {
+ public:
+  Scratch() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::path(testing::TempDir()) /
+            (std::string("cp8.") + info->test_suite_name() + "." + info->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  }
+  ~Scratch() { std::filesystem::remove_all(root_); }
+
+  // The path of a file or directory under the scratch directory.
+  std::string path(const std::string& leaf) const { return (root_ / leaf).string(); }
+
+  std::string write(const std::string& leaf, const std::string& text) const {
+    std::filesystem::path file = root_ / leaf;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+  }
+
+  std::string directory(const std::string& leaf) const {
+    std::filesystem::create_directories(root_ / leaf);
+    return path(leaf);
+  }
+
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace parser_test
