@@ -1,0 +1,67 @@
+#include "optimizer/line.h"
+
+namespace optimizer {
+
+LineNode* Chunk::make_line() { return &storage_.emplace_back(); }
+
+void Chunk::append(LineNode* line) { insert_after(tail_, line); }
+
+void Chunk::insert_after(LineNode* after, LineNode* line) {
+  line->prev = after;
+  line->next = after != nullptr ? after->next : head_;
+  if (line->next != nullptr)
+    line->next->prev = line;
+  else
+    tail_ = line;
+  if (after != nullptr)
+    after->next = line;
+  else
+    head_ = line;
+}
+
+void Chunk::unlink(LineNode* line) {
+  if (line->prev != nullptr)
+    line->prev->next = line->next;
+  else if (head_ == line)
+    head_ = line->next;
+  if (line->next != nullptr)
+    line->next->prev = line->prev;
+  else if (tail_ == line)
+    tail_ = line->prev;
+  line->next = line->prev = nullptr;
+}
+
+void Chunk::chain_append(LineNode* label) { chain_insert_after(chain_tail_, label); }
+
+void Chunk::chain_insert_after(LineNode* after, LineNode* label) {
+  label->chain_prev = after;
+  label->chain_next = after != nullptr ? after->chain_next : chain_head_;
+  if (label->chain_next != nullptr)
+    label->chain_next->chain_prev = label;
+  else
+    chain_tail_ = label;
+  if (after != nullptr)
+    after->chain_next = label;
+  else
+    chain_head_ = label;
+}
+
+void Chunk::chain_unlink(LineNode* label) {
+  if (!in_chain(label)) return;
+  if (label->chain_prev != nullptr)
+    label->chain_prev->chain_next = label->chain_next;
+  else
+    chain_head_ = label->chain_next;
+  if (label->chain_next != nullptr)
+    label->chain_next->chain_prev = label->chain_prev;
+  else
+    chain_tail_ = label->chain_prev;
+  label->chain_next = label->chain_prev = nullptr;
+}
+
+void Chunk::clear() {
+  head_ = tail_ = chain_head_ = chain_tail_ = nullptr;
+  storage_.clear();
+}
+
+}  // namespace optimizer

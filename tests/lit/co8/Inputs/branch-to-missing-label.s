@@ -1,0 +1,5 @@
+_g:
+FL:
+	jreq	L9
+	ret
+FL:

@@ -1,0 +1,2 @@
+	nop	
+; a single comment

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "optimizer/optimizer.h"
+#include "support/fatal.h"
+#include "support/options.h"
+
+namespace optimizer {
+namespace {
+
+// Reads one chunk and builds its label references.
+void read_chunk(Optimizer& optimizer, const std::string& text) {
+  LineReader input(text);
+  ASSERT_GT(optimizer.read_function_chunk(input), 0u);
+  optimizer.build_label_references();
+}
+
+LineNode* find_line(const Optimizer& optimizer, std::string_view text) {
+  for (LineNode* line = optimizer.chunk.head(); line != nullptr; line = line->next)
+    if (line->text == text) return line;
+  return nullptr;
+}
+
+std::string written(Optimizer& optimizer) {
+  std::string out;
+  optimizer.write_chunk(out);
+  return out;
+}
+
+TEST(LabelReferences, EveryNamingLineIsRecordedAndUnnamedLabelsGo) {
+  Optimizer optimizer;
+  read_chunk(optimizer,
+             "; 1\n; 2\n; 3\n"     // the header lines of a file
+             "FL:\n"
+             "L2:\n"               // named by a branch and a table
+             "\tjreq\tL2\n"
+             "L4:\n"               // named by nothing: deleted
+             "L6:\n"               // named only after a minus: not a reference
+             "\tdc.w\tL2-L6\n"
+             "\tdc.l\tL8\n"
+             "\tbtjt\t_f,#1,L8\n"
+             "L8:\n"
+             "\tnsa\tL12\n"
+             "L12:\n"
+             "\tnop\n"
+             "VL:\n"
+             "L14:\tnop\n"         // split from its instruction: kept as text
+             "FL:\n");
+  LineNode* l2 = find_line(optimizer, "L2:");
+  LineNode* l8 = find_line(optimizer, "L8:");
+  LineNode* l12 = find_line(optimizer, "L12:");
+  ASSERT_TRUE(l2 && l8 && l12);
+  EXPECT_EQ(find_line(optimizer, "L4:"), nullptr);
+  EXPECT_EQ(find_line(optimizer, "L6:"), nullptr);
+  ASSERT_EQ(l2->refs->count(), 2u);
+  EXPECT_EQ(l2->refs->refs[0]->text, "L2");
+  EXPECT_EQ(l2->refs->refs[0]->link, l2);
+  EXPECT_EQ(l2->refs->refs[1]->text, "\tdc.w\tL2-L6");
+  EXPECT_EQ(l2->refs->refs[1]->link, nullptr);   // table lines do not point back
+  ASSERT_EQ(l8->refs->count(), 2u);
+  EXPECT_EQ(l8->refs->refs[1]->link, l8);
+  ASSERT_EQ(l12->refs->count(), 1u);
+  EXPECT_EQ(l12->refs->refs[0]->mnemonic(), "nsa");
+
+  LineNode* l14 = find_line(optimizer, "L14:");
+  ASSERT_NE(l14, nullptr);
+  EXPECT_TRUE(l14->is_text());
+  EXPECT_FALSE(optimizer.chunk.in_chain(l14));
+
+  std::vector<std::string> chain;
+  for (LineNode* label = optimizer.chunk.first_label(); label != nullptr; label = label->chain_next)
+    chain.emplace_back(label->text);
+  EXPECT_EQ(chain, (std::vector<std::string>{"L2:", "L8:", "L12:"}));
+}
+
+TEST(LabelReferences, JrfAndInlineJrtNameTheirLabels) {
+  Optimizer optimizer;
+  read_chunk(optimizer, "FL:\nL2:\n\tjrf\tL2\nL4:\n\tJRT  L4 ; in-line\n\tret\nFL:\n");
+  LineNode* l2 = find_line(optimizer, "L2:");
+  LineNode* l4 = find_line(optimizer, "L4:");
+  ASSERT_TRUE(l2 && l4);
+  EXPECT_EQ(l2->refs->refs[0]->link, l2);
+  EXPECT_EQ(l4->refs->count(), 1u);
+}
+
+TEST(LabelReferences, NoLimitOnReferencesPerLabel) {
+  std::string text = "FL:\nL2:\n";
+  for (int i = 0; i < 1500; ++i) text += "\tjrne\tL2\n";
+  text += "FL:\n";
+  Optimizer optimizer;
+  read_chunk(optimizer, text);
+  LineNode* l2 = find_line(optimizer, "L2:");
+  ASSERT_NE(l2, nullptr);
+  EXPECT_EQ(l2->refs->count(), 1500u);
+  for (LineNode* line = l2->next; line != nullptr; line = line->next) ASSERT_EQ(line->link, l2);
+}
+
+TEST(LabelReferences, BranchesOutOfTheFunction) {
+  support::set_tool_name("co8");
+  {
+    Optimizer optimizer;   // no markers: the label belongs to no function
+    LineReader input("L2:\n\tjrne\tL2\n");
+    optimizer.read_function_chunk(input);
+    EXPECT_THROW(optimizer.build_label_references(), support::FatalError);
+  }
+  Optimizer optimizer;
+  read_chunk(optimizer, "_f:\n\tjra\t_g\nFL:\n\tjp\t_h\n\tnop\nFL:\n");
+  LineNode* before_function = find_line(optimizer, "_g");
+  LineNode* inside = find_line(optimizer, "_h");
+  const std::uint32_t leaves = MASK_A | MASK_X | MASK_Y | MASK_FLOW | MASK_END;
+  EXPECT_EQ(before_function->defs, leaves);
+  EXPECT_EQ(inside->defs, leaves);
+  EXPECT_FALSE(before_function->keep());   // the next instruction is free to change
+  EXPECT_FALSE(inside->keep());
+  EXPECT_EQ(before_function->link, nullptr);
+}
+
+TEST(DeleteLine, ReferencesFollowDeletions) {
+  Optimizer optimizer;
+  read_chunk(optimizer, "FL:\n\tjreq\tL2\n\tjra\tL2\nL2:\n\tjrne\tL4\nL4:\n\tld\ta,#0\nVL:\nL6:\tnop\n\tjra\tL6\nFL:\n");
+  LineNode* l2 = find_line(optimizer, "L2:");
+  LineNode* jreq = optimizer.chunk.head();
+  LineNode* jra = jreq->next;
+  EXPECT_EQ(optimizer.delete_line(jreq), jra);
+  EXPECT_EQ(l2->refs->count(), 1u);
+  EXPECT_EQ(l2->refs->refs[0], jra);
+  // Deleting the last reference deletes the label as well; the line that
+  // followed the label is returned.
+  EXPECT_EQ(optimizer.delete_line(jra)->text, "L4");
+  EXPECT_FALSE(optimizer.chunk.in_chain(l2));
+  EXPECT_EQ(find_line(optimizer, "L2:"), nullptr);
+  // A kept label turns into text instead.
+  LineNode* l6 = find_line(optimizer, "L6:");
+  optimizer.delete_line(find_line(optimizer, "L6"));
+  EXPECT_TRUE(l6->is_text());
+  EXPECT_FALSE(optimizer.chunk.in_chain(l6));
+  // The last line: the one before it is returned.
+  LineNode* last = optimizer.chunk.tail();
+  LineNode* before_last = last->prev;
+  EXPECT_EQ(optimizer.delete_line(last), before_last);
+  EXPECT_EQ(written(optimizer), "\tjrne\tL4\nL4:\n\tld\ta,#0\nL6:\n");
+}
+
+TEST(DeleteLine, WithCommentsInstructionsStayAsComments) {
+  Optimizer optimizer;
+  optimizer.options.keep_comments = 1;
+  read_chunk(optimizer, "FL:\n\tnox\n\tld\ta,#0\n\tjra\tL2\nL2:\n\tret\nFL:\n");
+  optimizer.delete_line(optimizer.chunk.head());   // hints go without a trace
+  optimizer.rule_id = "L1";
+  LineNode* load = optimizer.chunk.head();
+  EXPECT_EQ(optimizer.delete_line(load), load);
+  optimizer.rule_id = {};
+  optimizer.delete_line(find_line(optimizer, "L2"));
+  EXPECT_EQ(written(optimizer), ";***** ld a,#0 ***** L1\n;***** jra L2\n\tret\t\n");
+}
+
+TEST(LineEditing, MoveAndInsert) {
+  Optimizer optimizer;
+  LineNode* a = optimizer.insert_line_after(nullptr, optimizer.parse_line("\tnop"));
+  LineNode* b = optimizer.insert_line_after(a, optimizer.parse_line("\trim"));
+  LineNode* c = optimizer.insert_line_after(b, optimizer.parse_line("\tsim"));
+  EXPECT_EQ(optimizer.move_line_after(a, c), b);       // returns the line that followed
+  EXPECT_EQ(optimizer.move_line_after(a, nullptr), c);   // the last: the one before it
+  EXPECT_EQ(optimizer.chunk.head(), a);
+  EXPECT_EQ(optimizer.chunk.tail(), c);
+  EXPECT_EQ(written(optimizer), "\tnop\t\n\trim\t\n\tsim\t\n");
+}
+
+TEST(DisableOption, LettersWithDigitsSwitchRulesOff) {
+  Optimizer optimizer;
+  optimizer.parse_disable_option("b1L0 t1 B18 x9 q");
+  for (const char* off : {"B1", "b1", "L0", "T1", "t1"}) EXPECT_TRUE(optimizer.rule_disabled(off)) << off;
+  for (const char* on : {"B6", "B8", "X9", "Q0", "L1"}) EXPECT_FALSE(optimizer.rule_disabled(on)) << on;
+}
+
+}  // namespace
+}  // namespace optimizer
