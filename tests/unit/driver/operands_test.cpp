@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "driver/driver.h"
+#include "support/output_file.h"
 
 namespace {
 
@@ -132,6 +133,16 @@ TEST_F(TemporariesTest, RemovesItsFilesWhenDestroyedAndReportsWhatFails) {
   missing.choose((dir_ / "no such dir").string());
   EXPECT_FALSE(missing.create());
   EXPECT_EQ(missing.failed_name(), (dir_ / "no such dir").string() + "/sd.kz1");
+}
+
+TEST_F(TemporariesTest, AreRemovedByTheInterrupt) {
+  driver::Temporaries temporaries;
+  temporaries.next_stem = stems({"se."});
+  temporaries.choose(dir_.string());
+  ASSERT_TRUE(temporaries.create());
+  // What the interrupt handler does between two passes.
+  support::remove_pending_files();
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 TEST(TemporaryDirectory, OptionThenKztempThenTmp) {
