@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,35 @@ TEST(LineReader, LineEndsAndLongLines) {
   EXPECT_EQ(lines[4], "last without end");
   std::string rest;
   EXPECT_FALSE(reader.next(rest));
+}
+
+TEST(LineReader, RefillsFromAFile) {
+  // The first line ends with "\r" as the last byte of a read block and "\n"
+  // as the first of the next one; the second line spans several blocks.
+  const std::size_t block = 64 * 1024;
+  std::string first(block - 1, 'x');
+  std::string second(3 * block + 17, 'y');
+  std::string path = testing::TempDir() + "co8_line_reader_refill.s";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::string text = first + "\r\n" + second + "\n\tend";
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  LineReader reader(file);
+  std::string line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, first);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, second);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "\tend");
+  EXPECT_FALSE(reader.next(line));
+  std::fclose(file);
+  std::remove(path.c_str());
 }
 
 TEST(ReadFunctionChunk, MarkersSplitTheInputIntoFunctions) {
