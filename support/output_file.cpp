@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdarg>
 
+#include "platform/output_stream.h"
 #include "platform/platform.h"
 #include "support/alloc.h"
 
@@ -44,7 +45,8 @@ bool OutputFile::create(std::string path, bool binary) {
   discard();
   path_ = std::move(path);
   write_failed_ = false;
-  file_ = std::fopen(path_.c_str(), binary ? "wb" : "w");
+  // Opened so that the interrupt can remove it while it is still open.
+  file_ = platform::open_output_stream(path_, binary);
   if (file_ == nullptr) return false;
   register_pending_removal(path_.c_str());
   registered_ = true;
