@@ -16,7 +16,7 @@ namespace {
 
 void record(const std::string& line) {
   const char* path = std::getenv("KZ_FAKE_DESKTOP_LOG");
-  std::FILE* log = path != nullptr ? std::fopen(path, "a") : stderr;
+  std::FILE* log = path != nullptr ? std::fopen(path, "ab") : stderr;
   if (log == nullptr) return;
   std::fprintf(log, "%s\n", line.c_str());
   if (log != stderr) std::fclose(log);

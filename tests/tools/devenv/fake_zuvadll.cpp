@@ -26,7 +26,7 @@ void* program_handle();
 
 std::FILE* open_log() {
   const char* path = std::getenv("KZ_FAKE_ZUVA_LOG");
-  return path != nullptr ? std::fopen(path, "a") : stdout;
+  return path != nullptr ? std::fopen(path, "ab") : stdout;
 }
 
 void close_log(std::FILE* log) {
