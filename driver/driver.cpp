@@ -44,7 +44,7 @@ int run_driver(Driver& driver, std::span<const std::string> arguments, std::stri
     if (run_passes(driver, operand, kind) != 0) driver.failed = true;
   }
 
-  driver.temporaries.remove();
+  driver_cleanup(driver);
   return driver.failed ? 1 : 0;
 }
 

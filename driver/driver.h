@@ -142,7 +142,11 @@ SourceKind classify_source_file(Driver& driver, std::string_view operand);
 // ended with status 2 or was interrupted.
 int run_passes(Driver& driver, const std::string& operand, SourceKind kind);
 
-// Removes the temporaries and ends the run with status 2.
+// Removes the temporaries when this run made them; errors are ignored.
+void driver_cleanup(Driver& driver);
+
+// Removes the temporaries and ends the run with status 2. The interrupt
+// between two passes does the same through the pending-removal registry.
 [[noreturn]] void driver_on_interrupt(Driver& driver);
 
 // The whole run: arguments include the program (argument 0); own_path is

@@ -41,8 +41,10 @@ SourceKind classify_source_file(Driver& driver, std::string_view operand) {
   return kind;
 }
 
+void driver_cleanup(Driver& driver) { driver.temporaries.remove(); }
+
 void driver_on_interrupt(Driver& driver) {
-  driver.temporaries.remove();
+  driver_cleanup(driver);
   support::fail(2);
 }
 
@@ -65,7 +67,7 @@ struct Chain {
   std::array<PassFiles, 4> files;
   std::string object_name;
   bool uses_temporaries = false;
-  bool runs_nothing = false;  // a special output that this kind has not
+  bool runs_nothing = false;  // -sp or -sm on a preprocessed source
 };
 
 std::string in_directory(const support::TextOption& directory, const OperandNames& names) {
