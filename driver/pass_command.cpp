@@ -31,6 +31,15 @@ void PassCommand::add_quoted(std::string_view lead, std::string_view name, std::
   arguments_.emplace_back(name);
 }
 
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view piece : pieces) text += piece;
+  return text;
+}
+
 std::vector<std::string> split_command_words(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
   std::vector<std::string> words;
@@ -76,13 +85,13 @@ void append_option_list(PassCommand& command, char letter, const support::PathLi
       // closing quote stays a quote on the pass's command line.
       command.add_quoted(" -i ", entry, entry.ends_with('\\') ? "\\" : "");
     } else if (letter == 'd') {
-      command.add_options(" -d" + entry);
+      command.add_options(joined({" -d", entry}));
     } else {
       bool signed_entry = entry.starts_with('-') || entry.starts_with('+');
-      command.add_options((signed_entry ? " " : " -") + entry);
+      command.add_options(joined({signed_entry ? " " : " -", entry}));
     }
   }
-  if (last_held != nullptr) command.add_options(" " + last_held->substr(1));
+  if (last_held != nullptr) command.add_options(joined({" ", std::string_view(*last_held).substr(1)}));
 }
 
 }  // namespace driver

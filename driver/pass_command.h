@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ class PassCommand {
   std::size_t name_offset_ = 0;
   std::vector<std::string> arguments_;
 };
+
+// The pieces one after another.
+std::string joined(std::initializer_list<std::string_view> pieces);
 
 // Words of a command text: blanks separate words; double quotes group and
 // are removed; backslashes are literal except before a double quote, where

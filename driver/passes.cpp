@@ -166,7 +166,7 @@ PassCommand build_command(const Driver& driver, Pass pass, const PassFiles& file
         command.add_options(" -e");
       if (options.listing) command.add_options(" -l");
       // The parser defines __VERS__ as the driver's version in double quotes.
-      command.add_options(" -d\"__VERS__=\\\"" + std::string(support::KZ8_TOOL.version) + "\\\"\"");
+      command.add_options(joined({" -d\"__VERS__=\\\"", support::KZ8_TOOL.version, "\\\"\""}));
       break;
     case Pass::generator:
       append_option_list(command, '\0', options.generator_options);
@@ -228,14 +228,14 @@ int run_passes(Driver& driver, const std::string& operand, SourceKind kind) {
     Pass pass = chain.passes[i];
     PassCommand command = build_command(driver, pass, chain.files[static_cast<int>(pass)]);
     if (options.verbose && !options.only_dependencies) {
-      std::string line = "\t\"" + std::string(command.shown_text()) + "\n";
+      std::string line = joined({"\t\"", command.shown_text(), "\n"});
       if (options.no_execute)
         platform::write_stderr(line);
       else
         write_stdout(line);
     }
     if (options.no_execute) {
-      write_stdout("\"" + std::string(command.shown_text()) + "\n");
+      write_stdout(joined({"\"", command.shown_text(), "\n"}));
       continue;
     }
     platform::ProgramResult ran = platform::run_program(command.arguments());
