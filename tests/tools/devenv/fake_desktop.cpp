@@ -22,14 +22,27 @@ void record(const std::string& line) {
   if (log != stderr) std::fclose(log);
 }
 
-std::string quoted(const char* text) { return text == nullptr ? "(null)" : "\"" + std::string(text) + "\""; }
+// Appends a text in double quotes.
+void add_quoted(std::string& line, const char* text) {
+  if (text == nullptr) {
+    line += "(null)";
+    return;
+  }
+  line += '"';
+  line += text;
+  line += '"';
+}
 
 }  // namespace
 
 namespace platform {
 
 void show_warning_box(const char* text, const char* caption) {
-  record("box caption=" + quoted(caption) + " text=" + quoted(text));
+  std::string line = "box caption=";
+  add_quoted(line, caption);
+  line += " text=";
+  add_quoted(line, text);
+  record(line);
 }
 
 bool open_help(void* window, const char* file, HelpCommand command, unsigned long topic) {
@@ -37,9 +50,15 @@ bool open_help(void* window, const char* file, HelpCommand command, unsigned lon
   std::snprintf(numbers, sizeof numbers, "window=0x%" PRIxPTR " topic=%lu", reinterpret_cast<std::uintptr_t>(window),
                 topic);
   std::string directory = current_directory().value_or("(unknown)");
-  record(std::string("help ") + numbers + " file=" + quoted(file) +
-         " command=" + (command == HelpCommand::context ? "context" : "context-popup") +
-         " directory=" + quoted(directory.c_str()));
+  std::string line = "help ";
+  line += numbers;
+  line += " file=";
+  add_quoted(line, file);
+  line += " command=";
+  line += command == HelpCommand::context ? "context" : "context-popup";
+  line += " directory=";
+  add_quoted(line, directory.c_str());
+  record(line);
   return true;
 }
 
