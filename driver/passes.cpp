@@ -56,6 +56,8 @@ enum class Pass { parser, generator, optimizer, assembler };
 // driver's base name from its third character on.
 constexpr std::string_view PASS_LETTERS = "pgoa";
 
+constexpr std::string_view SEPARATOR{&platform::NAME_SEPARATOR, 1};
+
 struct PassFiles {
   std::string output;
   std::string input;
@@ -71,7 +73,7 @@ struct Chain {
 };
 
 std::string in_directory(const support::TextOption& directory, const OperandNames& names) {
-  return directory ? *directory + "/" + names.base : names.stem;
+  return directory ? joined({*directory, SEPARATOR, names.base}) : names.stem;
 }
 
 Chain plan_chain(const Driver& driver, const std::string& operand, SourceKind kind) {
@@ -117,6 +119,11 @@ Chain plan_chain(const Driver& driver, const std::string& operand, SourceKind ki
   return chain;
 }
 
+// The listing in the -cl directory.
+std::string listing_name(const Driver& driver) {
+  return joined({*driver.options.listing_directory, SEPARATOR, driver.names.base, ".ls"});
+}
+
 std::string error_file_name(const Driver& driver) {
   return in_directory(driver.options.error_directory, driver.names) + ".err";
 }
@@ -134,8 +141,7 @@ std::vector<std::string> chain_outputs(const Driver& driver, const Chain& chain)
     outputs.push_back(files.output);
     if (pass == Pass::assembler && options.listing) {
       std::string object = files.output.substr(0, files.output.size() - 2);
-      outputs.push_back(options.listing_directory ? *options.listing_directory + "/" + driver.names.base + ".ls"
-                                                  : object + ".ls");
+      outputs.push_back(options.listing_directory ? listing_name(driver) : object + ".ls");
     }
   }
   if (messages && options.error_files) outputs.push_back(error_file_name(driver));
@@ -182,7 +188,7 @@ PassCommand build_command(const Driver& driver, Pass pass, const PassFiles& file
       if (options.only_dependencies) command.add_options(" -md");
       if (options.listing) {
         if (options.listing_directory)
-          command.add_quoted(" +l ", *options.listing_directory + "/" + driver.names.base + ".ls");
+          command.add_quoted(" +l ", listing_name(driver));
         else
           command.add_options(" -l");
       }
