@@ -1,0 +1,63 @@
+// The STM8 target: its settings, registers, mnemonics and own directives.
+#include "assembler/target.h"
+
+#include "assembler/assembler.h"
+#include "assembler/emission.h"
+#include "assembler/expressions.h"
+#include "assembler/lexer.h"
+#include "assembler/stm8/instruction_set.h"
+
+namespace assembler {
+
+using namespace stm8;
+
+void stm8_init(Assembler& assembler) {
+  TargetState& target = assembler.target;
+  target.processor_code = 6;
+  target.processor_variant = 3;
+  target.page_divisor = 65536;
+  target.scross = true;
+  target.default_section_attributes = section_attribute::HILO;
+
+  for (const RegisterName& name : REGISTER_TABLE) {
+    SymbolEntry& symbol = lookup_symbol(assembler, name.name);
+    symbol.flags |= symbol_flag::REGISTER;
+    symbol.object_flags |= object_flag::DEFINED | object_flag::ABSOLUTE;
+    symbol.value = name.code;
+  }
+
+  add_keyword(assembler, "scross", 0, keyword_flag::DIRECTIVE).directive = Directive::Scross;
+  add_keyword(assembler, ".scheck", 0, keyword_flag::DIRECTIVE | keyword_flag::NOT_LISTED).directive =
+      Directive::Scheck;
+  for (std::size_t i = 0; i < MNEMONIC_NAMES.size(); ++i)
+    add_keyword(assembler, MNEMONIC_NAMES[i], 0, keyword_flag::INSTRUCTION).first_row = FIRST_ROW[i + 1];
+}
+
+void stm8_pass_hook(Assembler& assembler) { assembler.target.scross = true; }
+
+void directive_scross(Assembler& assembler) {
+  skip_blanks(assembler);
+  auto lower = [&](std::size_t ahead) {
+    char c = '\0';
+    std::string_view text = assembler.lexer.text;
+    std::size_t at = assembler.lexer.pos + ahead;
+    if (at < text.size()) c = text[at];
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  };
+  if (lower(0) != 'o') return;
+  if (lower(1) == 'n') {
+    assembler.target.scross = true;
+    advance_char(assembler, 2);
+  } else if (lower(1) == 'f') {
+    // "of" is enough; a second "f" belongs to the word.
+    assembler.target.scross = false;
+    advance_char(assembler, lower(2) == 'f' ? 3 : 2);
+  }
+}
+
+void directive_scheck(Assembler& assembler) {
+  ExpressionValue value = parse_expression(assembler);
+  emit_relocation(assembler, relocation_type::MARKER, value);
+}
+
+}  // namespace assembler
