@@ -115,6 +115,14 @@ int run_parser(Parser& parser, std::span<const std::string> arguments) {
   // can replace it.
   std::unique_ptr<InputStream> source = InputStream::open(parser.source_name);
   if (!open_output_files(parser)) return 1;
+  // However the run ends, a started dependency line gets its line end, so
+  // that the line of a later run never joins it.
+  struct DependencyLineEnd {
+    Parser& parser;
+    ~DependencyLineEnd() {
+      if (parser.dependencies) parser.dependencies->finish();
+    }
+  } dependency_line_end{parser};
   apply_command_line_definitions(parser);
   if (!source) {
     parser.diagnostics.report("can't open %s", parser.source_name.c_str());

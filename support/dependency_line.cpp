@@ -10,6 +10,7 @@ void DependencyLine::start(std::string_view target) {
   write(target);
   write(":");
   column_ = target.size() + 1;
+  open_ = true;
 }
 
 void DependencyLine::add(std::string_view name) {
@@ -30,10 +31,12 @@ void DependencyLine::add(std::string_view name) {
   write(name);
   if (quoted) write("\"");
   column_ += width;
+  open_ = true;
 }
 
 void DependencyLine::finish() {
-  write("\n");
+  if (open_) write("\n");
+  open_ = false;
   column_ = 0;
   seen_.clear();
 }

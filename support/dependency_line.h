@@ -26,8 +26,8 @@ class DependencyLine {
   // Adds a file by the name it was opened with; a name already on the line
   // is left out.
   void add(std::string_view name);
-  // Ends the line. The line may be started again afterwards; the names seen
-  // are forgotten.
+  // Ends the line, when anything was written on it. The line may be
+  // started again afterwards; the names seen are forgotten.
   void finish();
 
  private:
@@ -36,6 +36,7 @@ class DependencyLine {
   std::FILE* out_;
   bool bare_names_;
   std::size_t column_ = 0;
+  bool open_ = false;
   std::unordered_set<std::string> seen_;
 };
 
