@@ -11,6 +11,14 @@
 //   expressions.h  parse_expression
 //   diagnostics.h  the error latch and message forms
 //   object_writer.h  number_symbols, write_object_file
+//   source_input.h the input stack, file records, include search
+//   macros.h       macro and repeat bodies and their expansion
+//   conditionals.h conditional assembly
+//   statements.h   one statement: label, keyword, dispatch, listing state
+//   directives.h   the directive handlers
+//   listing.h      what the statement level hands the listing
+//   debug_records.h  where debug records are made
+//   run.h          the program: options, operands, passes
 #pragma once
 
 #include <cstdint>
@@ -18,11 +26,15 @@
 #include <string>
 #include <vector>
 
+#include "assembler/conditionals.h"
 #include "assembler/diagnostics.h"
 #include "assembler/keywords.h"
 #include "assembler/lexer.h"
+#include "assembler/listing.h"
+#include "assembler/macros.h"
 #include "assembler/object_file.h"
 #include "assembler/sections.h"
+#include "assembler/source_input.h"
 #include "assembler/source_position.h"
 #include "assembler/symbols.h"
 #include "support/options.h"
@@ -91,9 +103,20 @@ struct Assembler {
   std::vector<DebugRecord> debug_records;  // in source order, for one pass
   ListingSink* listing = nullptr;          // set while a pass writes the listing
   AssemblerHooks hooks;
+  InputState input;
+  MacroState macros;
+  ConditionalStack conditionals;
+  ListingState listing_state;
 
   std::string source_name;  // the operand being assembled
   std::string object_name;
+  std::string listing_name;
+  // " 2 Jan 2011 14:05": made at the start of the first operand; heads the
+  // listing pages and the ".info." lines.
+  std::string date_text;
+  // Lines that the last pass read from its source (the debug header of the
+  // next pass, also of the next operand's first pass).
+  std::int32_t source_lines_read = 0;
 
   int pass = 0;               // 0 in the first pass
   bool another_pass = false;  // a later pass must follow: its errors are dropped

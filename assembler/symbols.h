@@ -32,6 +32,9 @@ inline constexpr std::uint16_t NO_OUTPUT = 0x040;          // defined in a no-ou
 inline constexpr std::uint16_t LOCAL = 0x080;              // local label; line holds its scope
 inline constexpr std::uint16_t BIT = 0x100;                // bit symbol: value is address * 8 + bit
 inline constexpr std::uint16_t LITERAL = 0x200;            // lit: text is read in place of the name
+// A local label defined twice (its line holds its scope, so the line
+// cannot carry the mark as for other symbols).
+inline constexpr std::uint16_t MULTIPLY_DEFINED_LOCAL = 0x400;
 }  // namespace symbol_flag
 
 // The flags that go into the object file's symbol records. Bits 0x08 to
@@ -71,7 +74,9 @@ struct SymbolEntry {
   bool is_defined() const { return (object_flags & object_flag::DEFINED) != 0; }
   bool is_public() const { return (object_flags & object_flag::PUBLIC) != 0; }
   bool is_referenced() const { return (object_flags & object_flag::REFERENCED) != 0; }
-  bool is_multiply_defined() const { return line == -1 && !has(symbol_flag::LOCAL); }
+  bool is_multiply_defined() const {
+    return has(symbol_flag::LOCAL) ? has(symbol_flag::MULTIPLY_DEFINED_LOCAL) : line == -1;
+  }
   // Tested by ifdef/ifndef and nothing else: never reported, never written.
   bool only_tested_by_ifdef() const {
     return has(symbol_flag::IFDEF_ONLY) && !is_defined() && !is_referenced();

@@ -1,0 +1,97 @@
+// The listing: what the statement level keeps for it, and the calls through
+// which passes and statements hand it their lines.
+//
+// The listing is written by the pass that has the listing option set: the
+// extra pass after the code is stable, or, with -b, every ordinary pass
+// (each one starts the file afresh). Such a pass calls open_listing at its
+// start; the listing then sets the WRITTEN bit and points a.listing at its
+// sink, which receives the code bytes and the error lines. After each
+// statement the statement level calls list_statement when the state is
+// exactly WRITTEN, or list_expanded_line for a line of an unlisted macro
+// expansion that has an error, and then flushes the line's error (which
+// reaches the listing through the sink). After the last pass of an operand
+// (and after the object file), finish_listing adds the symbol table and the
+// page fill and closes the files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace assembler {
+
+struct Assembler;
+
+namespace listing_bit {
+inline constexpr std::uint8_t WRITTEN = 1;              // this pass writes the listing
+inline constexpr std::uint8_t UNLISTED_EXPANSION = 2;   // inside a macro expansion that is not listed
+inline constexpr std::uint8_t LINE_NOT_LISTED = 4;      // this line stays out of the listing
+inline constexpr std::uint8_t NOLIST = 8;               // nolist is in force
+}  // namespace listing_bit
+
+// How the address column of a line is shown.
+enum class AddressMode : std::uint8_t {
+  WhenBytes = 0,  // the address only when the line emitted bytes
+  Always = 1,     // the address always (a label, org)
+  Value = 2,      // no address; the value of an equ or set as four bytes
+};
+
+// A (global line, text) pair of the title and subtitle lists.
+using TitleEntry = std::pair<std::int32_t, std::string>;
+
+struct ListingState {
+  std::uint8_t bits = 0;  // listing_bit
+  // The switches of clist, dlist and mlist, all off at every pass start.
+  bool clist = false;
+  bool dlist = false;
+  bool mlist = false;
+
+  // The current line, set for every statement of a pass that writes the
+  // listing.
+  std::string text;             // the line as read, with its newline (a
+                                // continued section declaration shows as
+                                // "\tswitch\t" and its name)
+  std::int32_t file_line = 0;   // the line in the current file
+  std::int32_t global_line = 0; // the global line count of the pass (-c)
+  std::int32_t address = 0;     // location plus base at the start, or where
+                                // an instruction, org or data marks it
+  AddressMode mode = AddressMode::WhenBytes;
+  std::int32_t value = 0;       // with AddressMode::Value
+
+  // Paging, for the whole operand: on with -ft or when a title appears.
+  bool paging = false;
+  std::int32_t page_length = 66;  // plen; no headers below 10
+  // Gathered in the first pass; reset per operand.
+  std::vector<TitleEntry> titles;
+  std::vector<TitleEntry> subtitles;
+};
+
+// The address column now shows the current location plus base (the place
+// where an instruction, a data item or org puts its bytes).
+void mark_listing_address(Assembler& assembler, AddressMode mode = AddressMode::WhenBytes);
+
+// At the start of a pass that writes the listing: creates the listing file
+// (a.listing_name) and, with +v, the Verilog file. On success the WRITTEN
+// bit is set and a.listing receives the code bytes and error lines; when
+// the listing cannot be created, the file-level prefix and "can't create
+// %s\n" go to standard error and the pass writes no listing.
+void open_listing(Assembler& assembler);
+// A line whose listing state is exactly WRITTEN.
+void list_statement(Assembler& assembler);
+// A line of an unlisted macro expansion that has an error.
+void list_expanded_line(Assembler& assembler);
+// page: ends the page when paging is on.
+void listing_page(Assembler& assembler);
+// spc: count blank lines.
+void listing_space(Assembler& assembler, std::int32_t count);
+// A line of the Verilog file (text with its newline); nothing when the
+// file is not open.
+void write_verilog_line(Assembler& assembler, std::string_view text);
+// After the last pass of an operand: the symbol table with -c, the page
+// fill, and the listing and Verilog files closed. Also called when the
+// listing was dropped, so that nothing stays open.
+void finish_listing(Assembler& assembler);
+
+}  // namespace assembler
