@@ -387,31 +387,37 @@ void directive_lit(Assembler& assembler, std::string_view label) {
   symbol.object_flags |= object_flag::DEFINED;
 }
 
-// xdef, xref and variants; the value tells what an external becomes.
+// xdef, xref and variants; the value tells what an external becomes. The
+// names are read as they stand, so that a faulty one makes no symbol.
 void directive_xref(Assembler& assembler, std::uint8_t kind) {
-  do {
-    Token token = asm_next_token(assembler);
-    if (token.code == TokenCode::Register ||
-        (token.code == TokenCode::Symbol && token.symbol->has(symbol_flag::LOCAL))) {
-      force_line_error(assembler, AsmError::BadSymbolName, token.symbol->name);
-      continue;
-    }
-    if (token.code != TokenCode::Symbol) {
+  for (;;) {
+    skip_blanks(assembler);
+    std::string_view name = scan_identifier(assembler);
+    if (name.empty()) {
       force_line_error(assembler, AsmError::MissingLabel);
-      push_back_token(assembler, token);
       return;
     }
-    SymbolEntry& symbol = *token.symbol;
-    symbol.object_flags |= object_flag::PUBLIC;
-    if (symbol.is_defined() || symbol.section != 0) continue;
-    switch (kind) {
-      case 1: symbol.object_flags |= object_flag::ZERO_PAGE; break;
-      case 4: symbol.object_flags |= object_flag::LONG; break;
-      case 5: symbol.object_flags |= object_flag::BIT; break;
-      case 6: symbol.object_flags |= object_flag::BIT | object_flag::ZERO_PAGE; break;
-      default: break;
+    const SymbolEntry* existing = assembler.symbols.find(name, assembler.local_scope);
+    if (is_local_label_name(name) || (existing != nullptr && existing->has(symbol_flag::REGISTER))) {
+      force_line_error(assembler, AsmError::BadSymbolName, name);
+    } else {
+      SymbolEntry& symbol = lookup_symbol(assembler, name);
+      record_reference(assembler, symbol);
+      symbol.object_flags |= object_flag::PUBLIC;
+      if (!symbol.is_defined() && symbol.section == 0) {
+        switch (kind) {
+          case 1: symbol.object_flags |= object_flag::ZERO_PAGE; break;
+          case 4: symbol.object_flags |= object_flag::LONG; break;
+          case 5: symbol.object_flags |= object_flag::BIT; break;
+          case 6: symbol.object_flags |= object_flag::BIT | object_flag::ZERO_PAGE; break;
+          default: break;
+        }
+      }
     }
-  } while (take_token(assembler, TokenCode::Comma));
+    skip_blanks(assembler);
+    if (current_char(assembler) != ',') return;
+    advance_char(assembler);
+  }
 }
 
 void directive_info(Assembler& assembler) {
