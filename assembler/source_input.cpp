@@ -126,7 +126,11 @@ void pop_input(Assembler& assembler) {
   InputState& input = assembler.input;
   InputEntry entry = std::move(input.stack.back());
   input.stack.pop_back();
-  if (entry.expansion) end_expansion(assembler, *entry.expansion);
+  if (entry.expansion) {
+    // A fault found at the end of an expansion belongs to its last line.
+    end_expansion(assembler, *entry.expansion);
+    if (assembler.diagnostics.has_latched()) flush_line_error(assembler);
+  }
   // Back in a file, lines are listed again.
   if (!input.stack.empty() && input.stack.back().file)
     assembler.listing_state.bits &= static_cast<std::uint8_t>(~listing_bit::UNLISTED_EXPANSION);
