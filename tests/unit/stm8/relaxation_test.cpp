@@ -4,11 +4,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "assembler/stm8/encoder.h"
 #include "tests/unit/stm8/stm8_fixture.h"
 
 namespace {
 
 using namespace stm8_test;
+using assembler::stm8::RELAXATION_PASS_LIMIT;
 using Messages = std::vector<std::string>;
 
 struct RelaxCase {
@@ -159,7 +161,7 @@ TEST_F(Stm8Test, RelaxationThatNeverSettlesEndsWithAnError) {
   std::string output{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   EXPECT_EQ(output, "#error ca8 t.s:9\tbranch relaxation does not converge\n");
   EXPECT_EQ(a.diagnostics.error_count(), 1);
-  EXPECT_EQ(passes, 102);
+  EXPECT_EQ(passes, RELAXATION_PASS_LIMIT + 2);
   a.diagnostics.output().finish(false);  // removes the file
 }
 
