@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ struct AssemblerOptions {
   int line_debug = 0;               // -x
 };
 
+// What the target keeps from one pass to the next (defined by the target).
+struct TargetRunState;
+
 // What the target processor sets up.
 struct TargetState {
   std::uint8_t processor_code = 6;     // object header
@@ -80,6 +84,7 @@ struct TargetState {
   std::uint32_t page_divisor = 65536;  // page() of an absolute value
   std::uint8_t default_section_attributes = section_attribute::HILO;
   bool scross = true;                  // widened branches use the 24-bit jump
+  std::shared_ptr<TargetRunState> run_state;  // made by the target's init
 };
 
 // Points where the layers above the core step in; an empty one does nothing.

@@ -162,7 +162,9 @@ void parse_statement(Assembler& assembler) {
   std::string_view keyword_name;
   bool label_public = false;
   const bool escapes = recording || !assembling;
-  if (!(options.old_syntax && !line.empty() && line.front() == '*')) {
+  if (options.old_syntax && !line.empty() && line.front() == '*') {
+    skip_rest_of_statement(assembler);  // a comment line
+  } else {
     skip_blanks(assembler);
     const std::size_t start = assembler.lexer.pos;
     char c = current_char(assembler);

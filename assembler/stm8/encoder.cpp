@@ -62,6 +62,7 @@ class InstructionEncoder {
       : a_(assembler), first_row_(first_row), head_(OPCODE_TABLE[first_row]) {}
 
   void encode() {
+    note_start();
     if (head_.no_operands()) {
       if (head_.selector() != prefix::NONE) emit_byte(a_, 0x72);
       emit_byte(a_, head_.opcode);
@@ -78,6 +79,30 @@ class InstructionEncoder {
 
  private:
   bool relaxing() const { return !a_.options.no_branch_optimization; }
+
+  // Records where this instruction begins, and how far it has moved since
+  // the previous pass.
+  void note_start() {
+    start_ = current_address(a_);
+    TargetRunState* state = a_.target.run_state.get();
+    if (state == nullptr) return;
+    TargetRunState::Starts& starts = state->starts[a_.sections.current];
+    std::size_t place = starts.current.size();
+    if (place < starts.previous.size()) moved_ = static_cast<std::int64_t>(start_) - starts.previous[place];
+    starts.current.push_back(start_);
+  }
+
+  // The value of a branch target to judge its reach by. A label further on
+  // still has its value of the previous pass: when this instruction has
+  // moved since, the label is taken to move with it, so that the distance
+  // is the one of the previous pass's layout. A decision on such a guess
+  // needs another pass to confirm it.
+  std::int64_t reach_value(const ExpressionValue& target) {
+    std::int64_t value = target.value;
+    if (moved_ == 0 || target.symbol == nullptr || value <= start_) return value;
+    if (a_.diagnostics.error_count() == 0 || a_.pass == 1) a_.another_pass = true;
+    return value + moved_;
+  }
   bool bit_row() const { return (head_.second_mode() & ~mode::RELATIVE) == mode::BIT; }
 
   // Whether a displacement to the target is known now: a place in the
@@ -205,7 +230,7 @@ class InstructionEncoder {
     bool long_jump = (jump_or_call && row.first_mode() == mode::LONG) ||
                      (mnemonic == mnemonic::JPF && row.first_mode() == mode::EXT);
     if (long_jump && relaxing() && in_current_section(value_) &&
-        in_reach(static_cast<std::int64_t>(value_.value) - (static_cast<std::int64_t>(pc) + 2))) {
+        in_reach(reach_value(value_) - (static_cast<std::int64_t>(pc) + 2))) {
       emit_byte(a_, mnemonic == mnemonic::CALL ? OPCODE_CALLR : OPCODE_JRA);
       emit_displacement(value_);
       return;
@@ -235,8 +260,8 @@ class InstructionEncoder {
   // target is out of reach or known only to the linker.
   void emit_relative_branch(const OpcodeRow& row, std::int32_t pc) {
     bool unknown = !in_current_section(target_);
-    std::int64_t displacement = static_cast<std::int64_t>(target_.value) - (static_cast<std::int64_t>(pc) + 2);
-    if (!relaxing() || row.mnemonic == mnemonic::JRF || (!unknown && in_reach(displacement))) {
+    if (!relaxing() || row.mnemonic == mnemonic::JRF ||
+        (!unknown && in_reach(reach_value(target_) - (static_cast<std::int64_t>(pc) + 2)))) {
       emit_byte(a_, row.opcode);
       emit_displacement(target_);
       return;
@@ -271,7 +296,7 @@ class InstructionEncoder {
   void emit_bit_branch(const OpcodeRow& row, std::int32_t pc) {
     std::int64_t end = static_cast<std::int64_t>(pc) + (row.selector() != prefix::NONE ? 4 : 3);
     bool unknown = !in_current_section(target_);
-    if (!relaxing() || (!unknown && in_reach(static_cast<std::int64_t>(target_.value) - end))) {
+    if (!relaxing() || (!unknown && in_reach(reach_value(target_) - end))) {
       emit_bit_head(row.opcode);
       emit_displacement(target_);
       return;
@@ -385,6 +410,8 @@ class InstructionEncoder {
   }
 
   Assembler& a_;
+  std::int32_t start_ = 0;   // where the instruction begins (location plus base)
+  std::int64_t moved_ = 0;   // how far it has moved since the previous pass
   std::uint16_t first_row_;
   const OpcodeRow& head_;
   Operand first_;

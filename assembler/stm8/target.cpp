@@ -5,6 +5,7 @@
 #include "assembler/emission.h"
 #include "assembler/expressions.h"
 #include "assembler/lexer.h"
+#include "assembler/stm8/encoder.h"
 #include "assembler/stm8/instruction_set.h"
 
 namespace assembler {
@@ -18,6 +19,7 @@ void stm8_init(Assembler& assembler) {
   target.page_divisor = 65536;
   target.scross = true;
   target.default_section_attributes = section_attribute::HILO;
+  target.run_state = std::make_shared<TargetRunState>();
 
   for (const RegisterName& name : REGISTER_TABLE) {
     SymbolEntry& symbol = lookup_symbol(assembler, name.name);
@@ -33,7 +35,20 @@ void stm8_init(Assembler& assembler) {
     add_keyword(assembler, MNEMONIC_NAMES[i], 0, keyword_flag::INSTRUCTION).first_row = FIRST_ROW[i + 1];
 }
 
-void stm8_pass_hook(Assembler& assembler) { assembler.target.scross = true; }
+void stm8_pass_hook(Assembler& assembler) {
+  assembler.target.scross = true;
+  if (TargetRunState* state = assembler.target.run_state.get()) {
+    // The first pass of an operand starts afresh (its sections are new).
+    if (assembler.pass == 0) {
+      state->starts.clear();
+      return;
+    }
+    for (auto& [section, starts] : state->starts) {
+      starts.previous.swap(starts.current);
+      starts.current.clear();
+    }
+  }
+}
 
 void directive_scross(Assembler& assembler) {
   skip_blanks(assembler);
