@@ -149,6 +149,24 @@ TEST_F(Stm8Test, ScrossOnOffAndPassStart) {
   EXPECT_TRUE(a.target.scross);
 }
 
+// Every forward branch starts wide in the first pass; once they shrink, the
+// code before each later branch has moved while its target still has the
+// value of the previous pass. Judged in the previous layout, all of them
+// shorten at once instead of a few more with every pass.
+TEST_F(Stm8Test, ForwardBranchesSettleInFewPassesHoweverMany) {
+  std::vector<std::string> program;
+  for (int i = 0; i < 400; ++i) {
+    program.push_back("jrne l" + std::to_string(i));
+    program.push_back("nop");
+    program.push_back("l" + std::to_string(i) + ":");
+  }
+  EXPECT_EQ(run(program), Messages{});
+  EXPECT_LE(passes, 4);
+  std::string expected;
+  for (int i = 0; i < 400; ++i) expected += std::string(i == 0 ? "" : " ") + "26 01 9D";
+  EXPECT_EQ(text(), expected);
+}
+
 // A jump whose shortening makes a later branch lose the jump it reused:
 // the code alternates between two layouts and never settles.
 TEST_F(Stm8Test, RelaxationThatNeverSettlesEndsWithAnError) {
