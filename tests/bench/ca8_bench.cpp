@@ -1,0 +1,188 @@
+// ca8_bench: assembles a large generated source with ca8 and reports lines
+// per second; when sdasstm8 is on the PATH, assembles the same code written
+// in its syntax too, so that the two can be compared as a ratio.
+//
+//   ca8_bench [-n LINES] [-r RUNS] [--ca8 PATH] [--sdas PATH]
+//
+// The source mixes loads, stores, arithmetic, bit instructions, calls, and
+// branches: short ones backward and forward, and forward jumps whose long
+// and short forms the assembler settles over its passes. Each program is
+// run RUNS times and the fastest run counts.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  long lines = 50000;
+  int runs = 3;
+  std::string ca8;
+  std::string sdas = "sdasstm8";
+};
+
+// A small deterministic generator, so that every run assembles the same code.
+class Random {
+ public:
+  unsigned next(unsigned bound) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>((state_ >> 33) % bound);
+  }
+
+ private:
+  unsigned long long state_ = 0x5EED;
+};
+
+std::string hex(unsigned value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%X", value);
+  return buffer;
+}
+
+// The program's lines, each in the syntax of both assemblers: they differ
+// only in the headers, so one text serves both.
+std::vector<std::string> program_body(long count) {
+  Random random;
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(count));
+  long label = 0;
+  while (static_cast<long>(lines.size()) < count) {
+    // A label every few lines; branches reach a label or two away.
+    if (lines.size() % 6 == 0) {
+      lines.push_back("L" + std::to_string(label) + ":");
+      ++label;
+      continue;
+    }
+    std::string near_back = "L" + std::to_string(label > 1 ? label - 1 - random.next(2) : 0);
+    std::string near_ahead = "L" + std::to_string(label + random.next(2));
+    std::string far_ahead = "L" + std::to_string(label + 20 + random.next(20));
+    switch (random.next(16)) {
+      case 0: lines.push_back("\tld a,#" + hex(random.next(256))); break;
+      case 1: lines.push_back("\tld a,(" + hex(random.next(256)) + ",x)"); break;
+      case 2: lines.push_back("\tldw x,#" + hex(random.next(65536))); break;
+      case 3: lines.push_back("\tld " + hex(0x100 + random.next(0x7F00)) + ",a"); break;
+      case 4: lines.push_back("\tadd a,(" + hex(random.next(256)) + ",sp)"); break;
+      case 5: lines.push_back("\tldw y,(" + hex(random.next(65536)) + ",y)"); break;
+      case 6: lines.push_back("\tbset " + hex(0x5000 + random.next(256)) + ",#" + std::to_string(random.next(8))); break;
+      case 7: lines.push_back("\tjrne " + near_back); break;
+      case 8: lines.push_back("\tjreq " + near_ahead); break;
+      case 9: lines.push_back("\tjp " + far_ahead); break;
+      case 10: lines.push_back("\tcall " + near_ahead); break;
+      case 11: lines.push_back("\tcpw x,#" + hex(random.next(65536))); break;
+      case 12: lines.push_back("\tmov " + hex(random.next(256)) + "," + hex(random.next(256))); break;
+      case 13: lines.push_back("\tincw x"); break;
+      case 14: lines.push_back("\tbtjt " + hex(0x5000 + random.next(256)) + ",#3," + near_back); break;
+      default: lines.push_back("\tld a,[" + hex(random.next(256)) + "]"); break;
+    }
+  }
+  // Every label that a branch names must exist.
+  for (long extra = 0; extra < 42; ++extra) lines.push_back("L" + std::to_string(label + extra) + ":\tnop");
+  return lines;
+}
+
+bool write_source(const fs::path& path, std::string_view header, const std::vector<std::string>& body) {
+  std::ofstream out(path);
+  out << header;
+  for (const std::string& line : body) out << line << '\n';
+  return static_cast<bool>(out);
+}
+
+// A word for the shell: in single quotes, a quote in it written '\''.
+std::string shell_word(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// The fastest of runs, in seconds; none when the command fails.
+std::optional<double> time_command(const std::string& command, int runs) {
+  std::optional<double> best;
+  for (int i = 0; i < runs; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    int status = std::system(command.c_str());
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (status != 0) {
+      std::fprintf(stderr, "ca8_bench: failed: %s\n", command.c_str());
+      return std::nullopt;
+    }
+    if (!best || elapsed.count() < *best) best = elapsed.count();
+  }
+  return best;
+}
+
+bool on_path(const std::string& program) {
+  if (program.find('/') != std::string::npos) return fs::exists(program);
+  return std::system(("command -v " + shell_word(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  fs::path own = fs::absolute(argv[0]).parent_path();
+  options.ca8 = (own / "ca8").string();
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    bool has_value = i + 1 < argc;
+    if (arg == "-n" && has_value) {
+      options.lines = std::atol(argv[++i]);
+    } else if (arg == "-r" && has_value) {
+      options.runs = std::atoi(argv[++i]);
+    } else if (arg == "--ca8" && has_value) {
+      options.ca8 = argv[++i];
+    } else if (arg == "--sdas" && has_value) {
+      options.sdas = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: ca8_bench [-n LINES] [-r RUNS] [--ca8 PATH] [--sdas PATH]\n");
+      return 1;
+    }
+  }
+  if (options.lines < 100 || options.runs < 1) {
+    std::fprintf(stderr, "ca8_bench: at least 100 lines and one run\n");
+    return 1;
+  }
+
+  fs::path work = fs::temp_directory_path() / ("ca8_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::create_directories(work);
+  std::vector<std::string> body = program_body(options.lines);
+  auto total = static_cast<double>(body.size());
+  fs::path ca8_source = work / "bench.s";
+  fs::path sdas_source = work / "bench_other.s";
+  if (!write_source(ca8_source, "\tswitch .text\n", body) ||
+      !write_source(sdas_source, "\t.area CODE\n", body)) {
+    std::fprintf(stderr, "ca8_bench: cannot write the sources in %s\n", work.string().c_str());
+    return 1;
+  }
+
+  int status = 0;
+  std::optional<double> ca8 = time_command(
+      shell_word(options.ca8) + " -o " + shell_word((work / "bench.o").string()) + " " + shell_word(ca8_source.string()), options.runs);
+  if (ca8) {
+    std::printf("ca8       %8.0f lines  %8.3f s  %10.0f lines/s\n", total, *ca8, total / *ca8);
+  } else {
+    status = 1;
+  }
+  if (on_path(options.sdas)) {
+    std::optional<double> sdas = time_command(
+        shell_word(options.sdas) + " -o " + shell_word(sdas_source.string()) + " >/dev/null", options.runs);
+    if (sdas) {
+      std::printf("sdasstm8  %8.0f lines  %8.3f s  %10.0f lines/s\n", total, *sdas, total / *sdas);
+      if (ca8) std::printf("ca8 speed relative to sdasstm8: %.2f\n", *sdas / *ca8);
+    } else {
+      status = 1;
+    }
+  } else {
+    std::printf("sdasstm8 not found: no comparison\n");
+  }
+  std::error_code ignored;
+  fs::remove_all(work, ignored);
+  return status;
+}
