@@ -41,6 +41,15 @@ class Random {
   unsigned long long state_ = 0x5EED;
 };
 
+// Joins texts by appending (optimised builds of some compilers warn on
+// sums that begin with a literal).
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+  std::string text;
+  (text.append(parts), ...);
+  return text;
+}
+
 std::string hex(unsigned value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "0x%X", value);
@@ -57,34 +66,34 @@ std::vector<std::string> program_body(long count) {
   while (static_cast<long>(lines.size()) < count) {
     // A label every few lines; branches reach a label or two away.
     if (lines.size() % 6 == 0) {
-      lines.push_back("L" + std::to_string(label) + ":");
+      lines.push_back(cat("L", std::to_string(label), ":"));
       ++label;
       continue;
     }
-    std::string near_back = "L" + std::to_string(label > 1 ? label - 1 - random.next(2) : 0);
-    std::string near_ahead = "L" + std::to_string(label + random.next(2));
-    std::string far_ahead = "L" + std::to_string(label + 20 + random.next(20));
+    std::string near_back = cat("L", std::to_string(label > 1 ? label - 1 - random.next(2) : 0));
+    std::string near_ahead = cat("L", std::to_string(label + random.next(2)));
+    std::string far_ahead = cat("L", std::to_string(label + 20 + random.next(20)));
     switch (random.next(16)) {
-      case 0: lines.push_back("\tld a,#" + hex(random.next(256))); break;
-      case 1: lines.push_back("\tld a,(" + hex(random.next(256)) + ",x)"); break;
-      case 2: lines.push_back("\tldw x,#" + hex(random.next(65536))); break;
-      case 3: lines.push_back("\tld " + hex(0x100 + random.next(0x7F00)) + ",a"); break;
-      case 4: lines.push_back("\tadd a,(" + hex(random.next(256)) + ",sp)"); break;
-      case 5: lines.push_back("\tldw y,(" + hex(random.next(65536)) + ",y)"); break;
-      case 6: lines.push_back("\tbset " + hex(0x5000 + random.next(256)) + ",#" + std::to_string(random.next(8))); break;
-      case 7: lines.push_back("\tjrne " + near_back); break;
-      case 8: lines.push_back("\tjreq " + near_ahead); break;
-      case 9: lines.push_back("\tjp " + far_ahead); break;
-      case 10: lines.push_back("\tcall " + near_ahead); break;
-      case 11: lines.push_back("\tcpw x,#" + hex(random.next(65536))); break;
-      case 12: lines.push_back("\tmov " + hex(random.next(256)) + "," + hex(random.next(256))); break;
+      case 0: lines.push_back(cat("\tld a,#", hex(random.next(256)))); break;
+      case 1: lines.push_back(cat("\tld a,(", hex(random.next(256)), ",x)")); break;
+      case 2: lines.push_back(cat("\tldw x,#", hex(random.next(65536)))); break;
+      case 3: lines.push_back(cat("\tld ", hex(0x100 + random.next(0x7F00)), ",a")); break;
+      case 4: lines.push_back(cat("\tadd a,(", hex(random.next(256)), ",sp)")); break;
+      case 5: lines.push_back(cat("\tldw y,(", hex(random.next(65536)), ",y)")); break;
+      case 6: lines.push_back(cat("\tbset ", hex(0x5000 + random.next(256)), ",#", std::to_string(random.next(8)))); break;
+      case 7: lines.push_back(cat("\tjrne ", near_back)); break;
+      case 8: lines.push_back(cat("\tjreq ", near_ahead)); break;
+      case 9: lines.push_back(cat("\tjp ", far_ahead)); break;
+      case 10: lines.push_back(cat("\tcall ", near_ahead)); break;
+      case 11: lines.push_back(cat("\tcpw x,#", hex(random.next(65536)))); break;
+      case 12: lines.push_back(cat("\tmov ", hex(random.next(256)), ",", hex(random.next(256)))); break;
       case 13: lines.push_back("\tincw x"); break;
-      case 14: lines.push_back("\tbtjt " + hex(0x5000 + random.next(256)) + ",#3," + near_back); break;
-      default: lines.push_back("\tld a,[" + hex(random.next(256)) + "]"); break;
+      case 14: lines.push_back(cat("\tbtjt ", hex(0x5000 + random.next(256)), ",#3,", near_back)); break;
+      default: lines.push_back(cat("\tld a,[", hex(random.next(256)), "]")); break;
     }
   }
   // Every label that a branch names must exist.
-  for (long extra = 0; extra < 42; ++extra) lines.push_back("L" + std::to_string(label + extra) + ":\tnop");
+  for (long extra = 0; extra < 42; ++extra) lines.push_back(cat("L", std::to_string(label + extra), ":\tnop"));
   return lines;
 }
 
@@ -120,7 +129,7 @@ std::optional<double> time_command(const std::string& command, int runs) {
 
 bool on_path(const std::string& program) {
   if (program.find('/') != std::string::npos) return fs::exists(program);
-  return std::system(("command -v " + shell_word(program) + " >/dev/null 2>&1").c_str()) == 0;
+  return std::system(cat("command -v ", shell_word(program), " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace
@@ -150,7 +159,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  fs::path work = fs::temp_directory_path() / ("ca8_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::path work = fs::temp_directory_path() /
+                  cat("ca8_bench_", std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::create_directories(work);
   std::vector<std::string> body = program_body(options.lines);
   auto total = static_cast<double>(body.size());
@@ -164,7 +174,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   std::optional<double> ca8 = time_command(
-      shell_word(options.ca8) + " -o " + shell_word((work / "bench.o").string()) + " " + shell_word(ca8_source.string()), options.runs);
+      cat(shell_word(options.ca8), " -o ", shell_word((work / "bench.o").string()), " ", shell_word(ca8_source.string())),
+      options.runs);
   if (ca8) {
     std::printf("ca8       %8.0f lines  %8.3f s  %10.0f lines/s\n", total, *ca8, total / *ca8);
   } else {
@@ -172,7 +183,7 @@ int main(int argc, char** argv) {
   }
   if (on_path(options.sdas)) {
     std::optional<double> sdas = time_command(
-        shell_word(options.sdas) + " -o " + shell_word(sdas_source.string()) + " >/dev/null", options.runs);
+        cat(shell_word(options.sdas), " -o ", shell_word(sdas_source.string()), " >/dev/null"), options.runs);
     if (sdas) {
       std::printf("sdasstm8  %8.0f lines  %8.3f s  %10.0f lines/s\n", total, *sdas, total / *sdas);
       if (ca8) std::printf("ca8 speed relative to sdasstm8: %.2f\n", *sdas / *ca8);

@@ -156,14 +156,15 @@ TEST_F(Stm8Test, ScrossOnOffAndPassStart) {
 TEST_F(Stm8Test, ForwardBranchesSettleInFewPassesHoweverMany) {
   std::vector<std::string> program;
   for (int i = 0; i < 400; ++i) {
-    program.push_back("jrne l" + std::to_string(i));
+    std::string label = std::to_string(i);
+    program.push_back(std::string("jrne l").append(label));
     program.push_back("nop");
-    program.push_back("l" + std::to_string(i) + ":");
+    program.push_back(std::string("l").append(label).append(":"));
   }
   EXPECT_EQ(run(program), Messages{});
   EXPECT_LE(passes, 4);
   std::string expected;
-  for (int i = 0; i < 400; ++i) expected += std::string(i == 0 ? "" : " ") + "26 01 9D";
+  for (int i = 0; i < 400; ++i) expected.append(i == 0 ? "" : " ").append("26 01 9D");
   EXPECT_EQ(text(), expected);
 }
 
