@@ -103,6 +103,7 @@ class InstructionEncoder {
     if (a_.diagnostics.error_count() == 0 || a_.pass == 1) a_.another_pass = true;
     return value + moved_;
   }
+
   bool bit_row() const { return (head_.second_mode() & ~mode::RELATIVE) == mode::BIT; }
 
   // Whether a displacement to the target is known now: a place in the
