@@ -56,7 +56,7 @@ enum class Pass { parser, generator, optimizer, assembler };
 // driver's base name from its third character on.
 constexpr std::string_view PASS_LETTERS = "pgoa";
 
-constexpr std::string_view SEPARATOR{&platform::NAME_SEPARATOR, 1};
+constexpr std::string_view SEPARATOR{&platform::PATH_SEPARATOR, 1};
 
 struct PassFiles {
   std::string output;

@@ -38,7 +38,7 @@ void Temporaries::choose(const std::optional<std::string>& directory) {
 
 void Temporaries::set_names(const std::string& stem) {
   // The separator is always added, even after a directory that ends in one.
-  std::string name = directory_ ? *directory_ + platform::NAME_SEPARATOR + stem : stem;
+  std::string name = directory_ ? *directory_ + platform::PATH_SEPARATOR + stem : stem;
   first_ = name + "kz1";
   second_ = name + "kz2";
 }

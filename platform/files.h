@@ -1,20 +1,13 @@
-// File and directory services beside platform.h: the separator of this
-// host's paths, the system directory, copying a file, and the current
-// directory.
+// File and directory services beside platform.h: the system directory,
+// copying a file, and the current directory.
 #pragma once
 
 #include <optional>
 #include <string>
 
-namespace platform {
+#include "platform/platform.h"
 
-// The separator that this host's own paths (module file names, the system
-// directory) use.
-#ifdef _WIN32
-inline constexpr char PATH_SEPARATOR = '\\';
-#else
-inline constexpr char PATH_SEPARATOR = '/';
-#endif
+namespace platform {
 
 // The Windows directory; nothing on a host that has none.
 std::optional<std::string> windows_directory();

@@ -9,6 +9,17 @@
 
 namespace platform {
 
+// The separator of this host's paths: put between a directory and a name
+// that a tool builds, and found in the system's own paths.
+#ifdef _WIN32
+inline constexpr char PATH_SEPARATOR = '\\';
+#else
+inline constexpr char PATH_SEPARATOR = '/';
+#endif
+
+// This process's identifier.
+unsigned long process_id();
+
 enum class FileKind { missing, directory, regular, other };
 
 struct FileStatus {

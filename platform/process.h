@@ -9,13 +9,6 @@
 
 namespace platform {
 
-// The separator put between a directory and a name that the driver builds.
-#ifdef _WIN32
-inline constexpr char NAME_SEPARATOR = '\\';
-#else
-inline constexpr char NAME_SEPARATOR = '/';
-#endif
-
 enum class ProgramEnding {
   exited,       // the program ended by itself; status holds its exit status
   interrupted,  // the interrupt reached this process or ended the program

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
+
 FileStatus file_status(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};

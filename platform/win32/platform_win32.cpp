@@ -8,6 +8,8 @@
 
 namespace platform {
 
+unsigned long process_id() { return static_cast<unsigned long>(::GetCurrentProcessId()); }
+
 FileStatus file_status(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (path.empty() || !::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return {};

@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <chrono>
-#include <random>
 
 namespace platform {
 
@@ -116,24 +114,6 @@ ProgramResult run_program(const std::vector<std::string>& arguments) {
   // Codes with the two top bits set are the system's reports of a crash.
   if (!have_code || (code & 0xC0000000u) == 0xC0000000u) return {ProgramEnding::killed, 1};
   return {ProgramEnding::exited, static_cast<int>(code)};
-}
-
-std::string unique_file_stem() {
-  static unsigned counter = 0;
-  std::uint64_t bits = static_cast<std::uint64_t>(::GetCurrentProcessId()) * 0x9E3779B97F4A7C15ull;
-  bits ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  bits += ++counter;
-  try {
-    std::random_device device;
-    bits ^= (static_cast<std::uint64_t>(device()) << 32) | device();
-  } catch (...) {
-    // No random source: the process id and the clock still differ between runs.
-  }
-  static constexpr char DIGITS[] = "0123456789abcdefghijklmnopqrstuv";
-  std::string stem = "s";
-  for (int i = 0; i < 10; ++i, bits >>= 5) stem += DIGITS[bits & 31];
-  stem += '.';
-  return stem;
 }
 
 CreateResult create_new_file(const std::string& path) {
