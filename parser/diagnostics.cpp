@@ -38,7 +38,17 @@ void Diagnostics::fatal(const char* format, ...) {
   support::fail(1);
 }
 
-void Diagnostics::report_list(const char* format, std::va_list arguments) {
+void Diagnostics::report_at(std::string_view file, long line, const char* format, ...) {
+  const FixedPosition fixed{file, line};
+  std::va_list arguments;
+  va_start(arguments, format);
+  report_with(&fixed, format, arguments);
+  va_end(arguments);
+}
+
+void Diagnostics::report_list(const char* format, std::va_list arguments) { report_with(nullptr, format, arguments); }
+
+void Diagnostics::report_with(const FixedPosition* fixed, const char* format, std::va_list arguments) {
   // A warning's text begins with "W" and its level digit.
   bool error = true;
   if (format[0] == 'W' && format[1] >= '0' && format[1] <= '9') {
@@ -57,7 +67,8 @@ void Diagnostics::report_list(const char* format, std::va_list arguments) {
     return;
   }
 
-  const SourcePosition position = input_->current_position();
+  const SourcePosition position =
+      fixed != nullptr ? SourcePosition{fixed->line, -1, 0} : input_->current_position();
   const bool has_column = position.column >= 0;
   // Once an error was counted, a second message at the same place is
   // dropped: with a column when line and column match; without one only
@@ -66,7 +77,7 @@ void Diagnostics::report_list(const char* format, std::va_list arguments) {
     if (has_column ? last_column_ == position.column : input_->current_token_cleared()) return;
   }
 
-  const std::string file(input_->current_file_name());
+  const std::string file(fixed != nullptr ? fixed->file : input_->current_file_name());
   std::string prefix;
   if (gnu_form_) {
     prefix = support::format("%s:%ld:%d:%s ", file.c_str(), position.line, has_column ? position.column : 1,

@@ -40,6 +40,13 @@ class Diagnostics {
   [[gnu::format(printf, 2, 3)]] void report(const char* format, ...);
   void report_list(const char* format, std::va_list arguments);
 
+  // Reports a message at a file and line of the caller's choice, without a
+  // column ("missing #endif directive" at the conditional left open).
+  [[gnu::format(printf, 4, 5)]] void report_at(std::string_view file, long line, const char* format, ...);
+
+  // Writes a note to the message stream as it stands; it is no error.
+  void note(std::string_view text) { error_file_.write(text); }
+
   // Reports an error and ends the run at once with status 1.
   [[noreturn, gnu::format(printf, 2, 3)]] void fatal(const char* format, ...);
 
@@ -55,6 +62,11 @@ class Diagnostics {
 
  private:
   void write_line(const std::string& prefix, const std::string& text);
+  struct FixedPosition {
+    std::string_view file;
+    long line;
+  };
+  void report_with(const FixedPosition* fixed, const char* format, std::va_list arguments);
 
   const SourceInput* input_ = nullptr;
   support::ErrorFile error_file_;

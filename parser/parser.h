@@ -7,6 +7,7 @@
 
 #include "parser/diagnostics.h"
 #include "parser/options.h"
+#include "parser/preprocessor.h"
 #include "parser/source_input.h"
 #include "parser/unit_output.h"
 #include "support/dependency_line.h"
@@ -29,6 +30,7 @@ struct Parser {
   UnitOutput output;
   // With -md: the make-dependency line on standard output.
   std::optional<support::DependencyLine> dependencies;
+  Preprocessor preprocessor{*this};
 };
 
 // Runs cp8 over its command line (the program path first) and returns the

@@ -108,7 +108,11 @@ std::unique_ptr<InputStream> SourceInput::search_include_directories(std::string
 }
 
 void SourceInput::enter_file(std::unique_ptr<InputStream> stream, std::string name) {
-  if (stream_) stack_.push_back(IncludeFrame{current_, std::move(stream_)});
+  if (stream_) {
+    stack_.push_back(IncludeFrame{current_, std::move(stream_), line_override_, std::move(file_override_)});
+    line_override_.reset();
+    file_override_.reset();
+  }
   if (dependencies_ != nullptr) dependencies_->add(name);
   SourceFile& file = files_.emplace_back();
   file.name = std::move(name);
@@ -126,6 +130,8 @@ void SourceInput::end_current_file() {
   if (!stack_.empty()) {
     current_ = stack_.back().file;
     stream_ = std::move(stack_.back().stream);
+    line_override_ = stack_.back().line_override;
+    file_override_ = std::move(stack_.back().file_override);
     stack_.pop_back();
   }
 }

@@ -147,8 +147,9 @@ class SourceInput {
   LinePosition position_in_line(std::size_t offset) const;
 
   // "#line": the next physical line read has this number, and the lines
-  // after it count on from there. The override is one setting for the
-  // whole input: it is not saved on the include stack.
+  // after it count on from there. The setting belongs to the current file:
+  // an included file starts with its own name and line count, and the
+  // includer goes on from its own setting when the included file ends.
   void set_line_override(long next_line);
   // "#line" with a file name: messages and __FILE__ show this name.
   void set_file_override(std::string name);
@@ -170,6 +171,9 @@ class SourceInput {
   struct IncludeFrame {
     SourceFile* file;
     std::unique_ptr<InputStream> stream;
+    // The includer's "#line" settings, back in force when it goes on.
+    std::optional<long> line_override;
+    std::optional<std::string> file_override;
   };
 
   // Reads one physical line into the buffer at pos with room bytes (its

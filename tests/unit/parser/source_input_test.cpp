@@ -229,13 +229,16 @@ TEST_F(SourceInputTest, LineOverridesAndReplay) {
   input_.read_logical_line(false);
   EXPECT_EQ(input_.current_line(), 1);
   EXPECT_EQ(input_.current_file_name(), "other.c");
-  // The override is one setting for the whole input: an included file
-  // continues its count and name.
+  // The override belongs to its file: an included file has its own name
+  // and count, and the includer goes on from its override.
   ASSERT_TRUE(input_.open_source_file(header, false));
+  input_.read_logical_line(false);
+  EXPECT_EQ(input_.current_line(), 1);
+  EXPECT_EQ(input_.current_file_name(), header);
   input_.read_logical_line(false);
   EXPECT_EQ(input_.current_line(), 2);
   EXPECT_EQ(input_.current_file_name(), "other.c");
-  EXPECT_EQ(input_.current_file()->lines, 1);
+  EXPECT_EQ(input_.current_file()->lines, 3);
 
   parser_test::FakeCursor cursor;
   input_.set_token_cursor(&cursor);

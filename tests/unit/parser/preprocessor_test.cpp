@@ -1,0 +1,150 @@
+// The preprocessor as the parser sees it: pragma dispatch, #asm blocks,
+// macro definitions and their comparison, and its limits.
+#include "parser/preprocessor.h"
+
+#include <gtest/gtest.h>
+
+#include "preprocess_fixture.h"
+
+namespace {
+
+using parser::PpToken;
+using parser::TokenKind;
+using parser::TokenList;
+
+class PreprocessorTest : public parser_test::PreprocessFixture {};
+
+// Records the placement pragmas it is given, with their operands.
+class FakePlacementPragmas : public parser::PlacementPragmas {
+ public:
+  bool pragma_space(TokenList& operands) override { return take("space", operands); }
+  bool pragma_section(TokenList& operands) override { return take("section", operands); }
+  bool pragma_attribute(TokenList& operands) override { return take("attribute", operands); }
+  bool inside_function_body() const override { return in_body; }
+
+  std::vector<std::string> calls;
+  bool consume = true;
+  bool in_body = false;
+
+ private:
+  bool take(const char* name, TokenList& operands) {
+    std::string call = name;
+    call += ':';
+    for (const PpToken& token : operands) {
+      call += ' ';
+      call += token.text;
+    }
+    calls.push_back(call);
+    return consume;
+  }
+};
+
+TEST_F(PreprocessorTest, PlacementPragmasGetTheirOperandsUnexpanded) {
+  FakePlacementPragmas pragmas;
+  parser_->preprocessor.placement_pragmas = &pragmas;
+  const std::string source =
+      "#define M far\n"
+      "#pragma space extern @M\n"
+      "#pragma section (code)\n"
+      "#pragma attribute int x;\n"
+      "#pragma unknown thing\n"
+      "#pragma 12\n"
+      "#pragma\n";
+  start(source);
+  EXPECT_EQ(messages([&] { EXPECT_EQ(lines(), ""); }), "");
+  EXPECT_EQ(pragmas.calls,
+            (std::vector<std::string>{"space: extern @ M ;", "section: ( code ) ;", "attribute: int x ; ;"}));
+
+  // Operands left over, and a section pragma inside a function body.
+  pragmas.calls.clear();
+  pragmas.consume = false;
+  pragmas.in_body = true;
+  start(source);
+  EXPECT_EQ(messages([&] { lines(); }),
+            "#error cp8 m.c:2 bad #pragma space directive\n"
+            "#error cp8 m.c:3 bad #pragma section directive\n"
+            "#error cp8 m.c:3 misplaced #pragma section directive\n"
+            "#error cp8 m.c:4 bad #pragma attribute directive\n");
+  EXPECT_EQ(pragmas.calls.size(), 3u);
+}
+
+TEST_F(PreprocessorTest, MessagePragmaIsANote) {
+  start("#define WHO world\n#pragma message hello  WHO /* c */ !\n");
+  EXPECT_EQ(messages([&] { lines(); }), "#message hello  world /* c */ !\n");
+  EXPECT_EQ(parser_->diagnostics.error_count(), 0);
+}
+
+TEST_F(PreprocessorTest, AssemblyBlocks) {
+  start("#asm\n ld a,x ; note\n\n#endasm\nint a;\n#pragma asm\nnop\n#pragma endasm\n#define X 1\n#asm\nX\n#endasm\n");
+  struct Line {
+    std::string text;
+    int kind;  // of the first token
+    bool block_start;
+  };
+  std::vector<Line> seen;
+  while (std::optional<TokenList> line = parser_->preprocessor.next_line())
+    seen.push_back({std::string(line->front().text), parser::code_of(line->front().kind), line->front().block_start});
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].text, "ld");
+  EXPECT_EQ(seen[0].kind, 31);
+  EXPECT_TRUE(seen[0].block_start);
+  EXPECT_EQ(seen[1].kind, 23);  // a blank line of the block
+  EXPECT_FALSE(seen[1].block_start);
+  EXPECT_EQ(seen[2].kind, 18);  // "int" is a name to the preprocessor
+  EXPECT_TRUE(seen[3].block_start);
+  // Without -ad, assembly lines are not expanded.
+  EXPECT_EQ(seen[4].text, "X");
+  EXPECT_TRUE(seen[4].block_start);
+
+  start("#define X 1\n#asm\nX\n#endasm\n", {"-ad"});
+  EXPECT_EQ(lines(), "1");
+}
+
+TEST_F(PreprocessorTest, RedefinitionCompares) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool same;
+  };
+  const Case cases[] = {
+      {"X 1", "X 1", true},
+      {"X 1", "X  1 /* c */", true},
+      {"X", "X", true},
+      {"f(a) a+1", "f(b) b+1", true},  // parameters compare by position
+      {"f(a,b) a", "f(a,b) b", false},
+      {"X 1", "X 2", false},
+      {"X a+b", "X a + b", false},
+      {"X \"a\"", "X \"b\"", false},
+      {"X 'a'", "X 'b'", false},
+      {"f(a) a", "f a", false},
+      {"f() 1", "f(a) 1", false},
+      {"X $", "X `", true},  // same kind and length
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    start(std::string("#define ") + c.first + "\n#define " + c.second + "\n");
+    const std::string name(1, c.first[0]);
+    EXPECT_EQ(messages([&] { lines(); }), c.same ? "" : "#error cp8 m.c:2 can't redefine macro " + name + "\n");
+  }
+}
+
+TEST_F(PreprocessorTest, ExpandedMacrosAreMarkedUsed) {
+  start("#define A 1\n#define B(x) x\n#define C 3\nA B\n");
+  lines();
+  EXPECT_TRUE(parser_->preprocessor.macros().find("A")->used);
+  // A function-like name without "(" is not expanded, but it was looked at.
+  EXPECT_TRUE(parser_->preprocessor.macros().find("B")->used);
+  EXPECT_FALSE(parser_->preprocessor.macros().find("C")->used);
+}
+
+TEST_F(PreprocessorTest, MacrosNestOnlySoDeep) {
+  const int deep = parser::MacroExpander::MAX_NESTING + 1;
+  std::string source = "#define f(x) x\n";
+  for (int i = 0; i < deep; ++i) source += "f(";
+  source += "1";
+  for (int i = 0; i < deep; ++i) source += ")";
+  start(source + "\n");
+  EXPECT_EQ(messages([&] { lines(); }), "#error cp8 m.c:2 macro expansion too deep\n");
+}
+
+}  // namespace
