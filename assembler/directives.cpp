@@ -191,7 +191,8 @@ void directive_messg(Assembler& assembler) {
     push_back_token(assembler, token);
     return;
   }
-  if (assembler.pass != 0) return;
+  // With -md standard output holds the dependency lines alone.
+  if (assembler.pass != 0 || assembler.options.make_dependencies) return;
   std::string text = assembler.lexer.string + "\n";
   std::fwrite(text.data(), 1, text.size(), stdout);
 }

@@ -3,8 +3,9 @@
 //
 // The listing is written by the pass that has the listing option set: the
 // extra pass after the code is stable, or, with -b, every ordinary pass
-// (each one starts the file afresh). Such a pass calls open_listing at its
-// start; the listing then sets the WRITTEN bit and points a.listing at its
+// (each one starts the file afresh). Every pass starts with the listing
+// bits clear and a.listing empty; a pass that writes the listing then calls
+// open_listing, which sets the WRITTEN bit and points a.listing at its
 // sink, which receives the code bytes and the error lines. After each
 // statement the statement level calls list_statement when the state is
 // exactly WRITTEN, or list_expanded_line for a line of an unlisted macro

@@ -150,6 +150,7 @@ bool run_pass(Assembler& assembler, bool& remembered_listing_pass) {
   ListingState& listing = assembler.listing_state;
 
   assembler.another_pass = false;
+  assembler.listing = nullptr;
   listing.bits = 0;
   listing.clist = listing.dlist = listing.mlist = false;
   assembler.local_scope = 0;
