@@ -12,7 +12,8 @@
 //                        with the source name and a.source_lines_read
 //   add_line_record      before each instruction, with -x
 //   debug_directive      .dcall ... .dopt (the keyword's value is the type)
-//   debug_pass_end       every pass, when the input is exhausted: with -x
+//   debug_pass_end       every pass, when the input is exhausted (and, with
+//                        -x, the structure-offset section left): with -x
 //                        the closing range record and the symbol table
 #pragma once
 

@@ -194,6 +194,7 @@ bool run_pass(Assembler& assembler, bool& remembered_listing_pass) {
   assembler.source_lines_read = source_lines_read(assembler);
   check_unclosed_body(assembler);
   flush_line_error(assembler);
+  if (options.line_debug) leave_offset_section(assembler);
   debug_pass_end(assembler);
   if (assembler.pass != 0) pad_even_sections(assembler);
   close_conditionals(assembler);
