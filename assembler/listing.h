@@ -13,6 +13,15 @@
 // reaches the listing through the sink). After the last pass of an operand
 // (and after the object file), finish_listing adds the symbol table and the
 // page fill and closes the files.
+//
+// What reaches the listing besides: the C source lines of .source arrive
+// as ordinary comment lines (";", the number, a blank and the text) through
+// the input, in the pass that writes the listing only, and are listed like
+// any statement; every delivered line, C lines included, counts in
+// a.global_line, which each statement copies to global_line below (the
+// line numbers of -c). Titles and subtitles are gathered in the first pass
+// with the global line of their directive; paging and the page length are
+// set by -ft, title and plen; page and spc call the functions below.
 #pragma once
 
 #include <cstdint>
