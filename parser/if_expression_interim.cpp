@@ -341,7 +341,7 @@ class Evaluator {
     return size;
   }
 
-  static constexpr int MAX_DEPTH = 256;
+  static constexpr int MAX_DEPTH = 1000;
 
   Parser& parser_;
   std::vector<PpToken> tokens_;  // ends with the ";"

@@ -55,6 +55,7 @@ class PreprocessedWriter {
       }
     }
     ++expected_line_;
+    flush();
   }
 
   // The blank text before the first token of a line that gave nothing: it
@@ -62,10 +63,12 @@ class PreprocessedWriter {
   void write_comment_end(std::string_view blank) {
     put(blank);
     put("\n");
+    flush();
   }
 
   void finish() {
     if (in_assembly_) put("#endasm\n");
+    flush();
   }
 
  private:
@@ -83,9 +86,10 @@ class PreprocessedWriter {
     expected_line_ = line;
   }
 
+  // A line is gathered and written whole.
   void put(std::string_view text) {
     if (text.empty()) return;
-    parser_.output.write(text);
+    pending_ += text;
     const std::size_t newline = text.rfind('\n');
     if (newline == std::string_view::npos)
       column_ += static_cast<long>(text.size());
@@ -93,8 +97,14 @@ class PreprocessedWriter {
       column_ = static_cast<long>(text.size() - newline - 1);
   }
 
+  void flush() {
+    parser_.output.write(pending_);
+    pending_.clear();
+  }
+
   Parser& parser_;
   const bool remove_comments_;
+  std::string pending_;
   bool in_assembly_ = false;
   long column_ = 0;  // characters written on the current output line
   // With -cr: the file and line that the next output line stands for.

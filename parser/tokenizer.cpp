@@ -80,7 +80,7 @@ bool is_simple_escape(char c) { return std::string_view("\"'?\\abfnrtv").find(c)
 
 std::optional<Punctuator> match_punctuator(std::string_view rest) {
   for (const Punctuator& p : PUNCTUATOR_TABLE)
-    if (rest.starts_with(p.text)) return p;
+    if (p.text.front() == rest.front() && rest.starts_with(p.text)) return p;
   return std::nullopt;
 }
 
