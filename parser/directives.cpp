@@ -1,5 +1,4 @@
 // Directive lines, the conditional stack, and the processing of each line.
-#include <cstring>
 
 #include "parser/if_expression.h"
 #include "parser/integer_constants.h"

@@ -137,6 +137,31 @@ TEST_F(PreprocessorTest, ExpandedMacrosAreMarkedUsed) {
   EXPECT_FALSE(parser_->preprocessor.macros().find("C")->used);
 }
 
+TEST_F(PreprocessorTest, PastedSlashesEndTheLine) {
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<int> kinds;
+  };
+  // A pasted "//" is a line end with that text, which the parser takes as
+  // the end of the line; where "//" is no comment it is two slashes.
+  const Case cases[] = {
+      {{}, {18, 23, 18, 23}},
+      {{"-sa"}, {18, 68, 68, 18, 23}},
+      {{"-sa", "-c99"}, {18, 23, 18, 23}},
+  };
+  for (const Case& c : cases) {
+    start("#define C / ## /\nx C y\n", c.options);
+    std::optional<TokenList> line = parser_->preprocessor.next_line();
+    ASSERT_TRUE(line);
+    std::vector<int> kinds;
+    for (const PpToken& token : *line) kinds.push_back(parser::code_of(token.kind));
+    EXPECT_EQ(kinds, c.kinds);
+    if (c.kinds[1] == 23) {
+      EXPECT_EQ(std::next(line->begin())->text, "//");
+    }
+  }
+}
+
 TEST_F(PreprocessorTest, MacrosNestOnlySoDeep) {
   const int deep = parser::MacroExpander::MAX_NESTING + 1;
   std::string source = "#define f(x) x\n";
