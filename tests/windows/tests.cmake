@@ -6,7 +6,7 @@ set(KZ_WINDOWS_TESTS_BINARY_DIR ${CMAKE_BINARY_DIR}/tests/windows)
 
 # Test-only programs, built for Windows beside the tool chain's programs.
 include(${PROJECT_SOURCE_DIR}/tests/tools/devenv/CMakeLists.txt)
-add_executable(pass_recorder ${KZ_WINDOWS_TESTS_DIR}/pass_recorder.cpp)
+add_executable(pass_recorder ${PROJECT_SOURCE_DIR}/tests/tools/driver/pass_stub.cpp)
 target_link_libraries(pass_recorder PRIVATE kz_warnings)
 add_executable(window_listener ${KZ_WINDOWS_TESTS_DIR}/window_listener.cpp)
 target_link_libraries(window_listener PRIVATE kz_warnings)

@@ -1,4 +1,5 @@
-// A stand-in for cp8, cg8, co8 and ca8 in the driver's black-box tests.
+// A stand-in for cp8, cg8, co8 and ca8 in the driver's black-box tests, on
+// POSIX hosts and, as pass_recorder.exe, under wine.
 //
 // Copied under a pass's name, it appends one line to passes.log beside
 // itself: its name and each argument in brackets, so the tests see exactly
@@ -9,9 +10,12 @@
 // An input line "fail <pass> <action>" makes that pass fail instead:
 // a number exits with it, "kill" ends the stub by a signal, "selfint" by the
 // interrupt, and "interrupt" sends the interrupt to the driver and waits to
-// be interrupted in turn (as Ctrl-C reaches every program of a terminal).
+// be interrupted in turn (as Ctrl-C reaches every program of a terminal);
+// on Windows only numbers are taken.
+#ifndef _WIN32
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,17 +26,23 @@
 
 namespace {
 
+std::size_t last_separator(const std::string& path) { return path.find_last_of("/\\"); }
+
 std::string directory_of(const std::string& path) {
-  std::size_t cut = path.find_last_of('/');
+  std::size_t cut = last_separator(path);
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+// The pass's name: the file name without directory and extension.
 std::string name_of(const std::string& path) {
-  std::size_t cut = path.find_last_of('/');
-  return cut == std::string::npos ? path : path.substr(cut + 1);
+  std::size_t cut = last_separator(path);
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  return name.substr(0, name.find('.'));
 }
 
-[[noreturn]] void act(const std::string& action, const std::string& log_path, const std::string& self) {
+[[noreturn]] void act(const std::string& action, [[maybe_unused]] const std::string& log_path,
+                      [[maybe_unused]] const std::string& self) {
+#ifndef _WIN32
   if (action == "kill") raise(SIGKILL);
   if (action == "selfint") {
     signal(SIGINT, SIG_DFL);
@@ -46,6 +56,7 @@ std::string name_of(const std::string& path) {
     std::ofstream(log_path, std::ios::app) << self << " was not interrupted\n";
     std::_Exit(99);
   }
+#endif
   std::_Exit(std::atoi(action.c_str()));
 }
 
@@ -56,7 +67,7 @@ int main(int argc, char** argv) {
   std::string self = name_of(args[0]);
 
   const std::string log_path = directory_of(args[0]) + "passes.log";
-  std::ofstream log(log_path, std::ios::app);
+  std::ofstream log(log_path, std::ios::app | std::ios::binary);
   log << self;
   for (std::size_t i = 1; i < args.size(); ++i) log << " [" << args[i] << "]";
   log << "\n";
@@ -69,7 +80,7 @@ int main(int argc, char** argv) {
     if (args[i] == "-md") dependencies = true;
   }
   const std::string& input = args.back();
-  std::ifstream in(input);
+  std::ifstream in(input, std::ios::binary);
   if (argc < 2 || !in) {
     std::fprintf(stderr, "%s: can't read %s\n", self.c_str(), input.c_str());
     return 1;
@@ -88,7 +99,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %s\n", output.c_str(), input.c_str());
     return 0;
   }
-  std::ofstream out(output);
+  std::ofstream out(output, std::ios::binary);
   out << content.str() << self << "\n";
   return out ? 0 : 1;
 }
