@@ -199,7 +199,9 @@ TEST_F(TokenizerTest, UnbalancedQuote) {
   options_.c99 = 0;
   EXPECT_EQ(messages([&] { tokens_of("x = 'a"); }), "#error cp8 m.c:1 unbalanced '\n");
   // The literal runs to the end of the line.
-  EXPECT_EQ(tokens_of("\"a b").back(), (Seen{4, "\"a b"}));
+  std::vector<Seen> tokens;
+  messages([&] { tokens = tokens_of("\"a b"); });
+  EXPECT_EQ(tokens.back(), (Seen{4, "\"a b"}));
   // Not reported in #asm blocks nor in skipped lines.
   EXPECT_EQ(messages([&] { scan("\"x\n", true); }), "");
   EXPECT_EQ(messages([&] { scan("\"x\n", false, false); }), "");
