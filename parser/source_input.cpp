@@ -52,6 +52,12 @@ std::size_t replace_trigraphs(char* text, std::size_t length) {
   return out;
 }
 
+// Lines set by "#line" count in 32 bits and wrap there, whatever the width
+// of long on the host.
+long next_line_number(long line, int step) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + static_cast<std::uint32_t>(step));
+}
+
 }  // namespace
 
 std::unique_ptr<InputStream> InputStream::open(const std::string& path) {
@@ -166,7 +172,7 @@ std::optional<std::size_t> SourceInput::read_source_line(std::size_t pos, std::s
       text[n++] = '\n';
       text[n] = '\0';
       ++current_->lines;
-      if (line_override_) ++*line_override_;
+      if (line_override_) *line_override_ = next_line_number(*line_override_, 1);
       return n;
     }
     end_current_file();
@@ -256,7 +262,7 @@ LinePosition SourceInput::position_in_line(std::size_t offset) const {
   return {current_line() - static_cast<long>(line_starts_.end() - after), static_cast<int>(offset - own)};
 }
 
-void SourceInput::set_line_override(long next_line) { line_override_ = next_line - 1; }
+void SourceInput::set_line_override(long next_line) { line_override_ = next_line_number(next_line, -1); }
 
 void SourceInput::set_file_override(std::string name) { file_override_ = std::move(name); }
 
