@@ -62,19 +62,6 @@ class Bytes {
   std::span<const std::uint8_t> bytes_;
 };
 
-std::string attribute_words(unsigned attributes) {
-  static constexpr std::pair<unsigned, const char*> WORDS[] = {{0x80, "code"}, {0x40, "long"}, {0x20, "bit"},
-                                                               {0x10, "abs"},  {0x08, "zpage"}, {0x04, "even"},
-                                                               {0x02, "hilo"}, {0x01, "bss"}};
-  std::string words;
-  for (auto [bit, word] : WORDS) {
-    if ((attributes & bit) == 0) continue;
-    if (!words.empty()) words += ',';
-    words += word;
-  }
-  return words.empty() ? "none" : words;
-}
-
 std::string flag_words(unsigned flags) {
   static constexpr std::pair<unsigned, const char*> WORDS[] = {
       {0x01, "defined"}, {0x02, "referenced"}, {0x04, "public"}, {0x08, "zpage"},
@@ -344,6 +331,19 @@ std::string text_of_object(const ObjectFile& object) {
 }
 
 }  // namespace
+
+std::string attribute_words(unsigned attributes) {
+  static constexpr std::pair<unsigned, const char*> WORDS[] = {{0x80, "code"}, {0x40, "long"}, {0x20, "bit"},
+                                                               {0x10, "abs"},  {0x08, "zpage"}, {0x04, "even"},
+                                                               {0x02, "hilo"}, {0x01, "bss"}};
+  std::string words;
+  for (auto [bit, word] : WORDS) {
+    if ((attributes & bit) == 0) continue;
+    if (!words.empty()) words += ',';
+    words += word;
+  }
+  return words.empty() ? "none" : words;
+}
 
 const RelocationType* relocation_type(unsigned type) {
   static constexpr RelocationType BYTE{"byte", 1, 0}, WORD{"word", 2, 0}, LONG{"long", 4, 0},

@@ -45,6 +45,9 @@ struct RelocationType {
 // The relocation types this tool chain writes, by number; null for others.
 const RelocationType* relocation_type(unsigned type);
 
+// Section attributes as words ("code,hilo"; "none" for none).
+std::string attribute_words(unsigned attributes);
+
 struct Relocation {
   std::uint32_t location = 0;  // of the field in the section's data
   unsigned type = 0;
