@@ -18,6 +18,9 @@ Printed on success, one item a line:
   cycles 57 main 12              simulator ticks from reset to the halt
                                  loop, and those of _main alone (entry to
                                  return, the call excluded)
+  table at 0x0080a3 00 80 a3     each --symbol, in the order given, with
+                                 the address's three bytes for tests to
+                                 take apart
   result: 2a 00 ff               each --dump, in the order given
 
 Status 0 when the program reached the halt loop; else 1 with the reason on
@@ -317,14 +320,19 @@ def main(argv):
     add_common_arguments(parser)
     parser.add_argument("-d", "--dump", action="append", default=[], metavar="WHAT",
                         help="memory to print after the run: SYMBOL[+OFFSET][:COUNT] or ADDRESS[:COUNT]")
+    parser.add_argument("-s", "--symbol", action="append", default=[], metavar="NAME",
+                        help="symbol whose address to print")
     args = parser.parse_args(argv)
     try:
         run = run_from_arguments(args, args.dump)
+        addresses = [(name, run.load_map.address(name)) for name in args.symbol]
     except HarnessError as fault:
         sys.stderr.write("run8: %s\n" % fault)
         return 1
     print("status 0x%04x" % run.status)
     print("cycles %d main %d" % (run.cycles, run.main_cycles))
+    for name, address in addresses:
+        print("%s at 0x%06x %02x %02x %02x" % (name, address, address >> 16, address >> 8 & 0xFF, address & 0xFF))
     for label, values in run.dumps:
         print("%s: %s" % (label, " ".join("%02x" % v for v in values)))
     return 0
