@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "assembler/conditionals.h"
+#include "assembler/debug_records.h"
 #include "assembler/diagnostics.h"
 #include "assembler/keywords.h"
 #include "assembler/lexer.h"
@@ -107,6 +108,8 @@ struct Assembler {
   FileNames file_names;
   std::vector<DebugRecord> debug_records;  // in source order, for one pass
   ListingSink* listing = nullptr;          // set while a pass writes the listing
+  ListingOutput listing_output;            // the listing and Verilog files
+  DebugState debug;                        // how the record list follows the passes
   AssemblerHooks hooks;
   InputState input;
   MacroState macros;

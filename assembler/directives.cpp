@@ -487,7 +487,7 @@ void directive_title(Assembler& assembler, bool subtitle) {
   ListingState& listing = assembler.listing_state;
   if (!subtitle) listing.paging = true;
   if (assembler.pass == 0)
-    (subtitle ? listing.subtitles : listing.titles).emplace_back(assembler.global_line, assembler.lexer.string);
+    (subtitle ? listing.subtitles : listing.titles).emplace_back(assembler.input.assembly_line, assembler.lexer.string);
 }
 
 void directive_plen(Assembler& assembler) {

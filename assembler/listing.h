@@ -19,9 +19,13 @@
 // the input, in the pass that writes the listing only, and are listed like
 // any statement; every delivered line, C lines included, counts in
 // a.global_line, which each statement copies to global_line below (the
-// line numbers of -c). Titles and subtitles are gathered in the first pass
-// with the global line of their directive; paging and the page length are
-// set by -ft, title and plen; page and spc call the functions below.
+// line numbers of -c). Titles and subtitles are gathered in the first pass;
+// paging and the page length are set by -ft, title and plen; page and spc
+// call the functions below. Page headers show the title whose line lies at
+// most a page ahead of the line that starts the page.
+//
+// The hidden Verilog side file (+v) is created with the listing and takes
+// the lines that begin with "&" and those of funa.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "assembler/diagnostics.h"
+#include "support/output_file.h"
 
 namespace assembler {
 
@@ -48,8 +55,20 @@ enum class AddressMode : std::uint8_t {
   Value = 2,      // no address; the value of an equ or set as four bytes
 };
 
-// A (global line, text) pair of the title and subtitle lists.
+// A (line, text) pair of the title and subtitle lists. The line counts
+// the lines assembled without the C source lines (a.input.assembly_line),
+// so that it means the same place in the first pass, which gathers the
+// titles, and in the pass that writes the listing.
 using TitleEntry = std::pair<std::int32_t, std::string>;
+
+// Columns of a listing line.
+inline constexpr int LISTING_LINE_WIDTH = 4;
+inline constexpr int LISTING_ADDRESS_WIDTH = 4;
+inline constexpr std::size_t LISTING_CODE_COLUMNS = 6;
+// Code bytes kept for a line; only the first LISTING_CODE_COLUMNS show.
+inline constexpr std::size_t LISTING_BYTES_KEPT = 40;
+// Below this page length there are no page headers.
+inline constexpr std::int32_t LISTING_MIN_PAGE_LENGTH = 10;
 
 struct ListingState {
   std::uint8_t bits = 0;  // listing_bit
@@ -69,6 +88,13 @@ struct ListingState {
                                 // an instruction, org or data marks it
   AddressMode mode = AddressMode::WhenBytes;
   std::int32_t value = 0;       // with AddressMode::Value
+  std::vector<std::uint8_t> bytes;  // emitted for the line, at most LISTING_BYTES_KEPT
+
+  // In the pass that writes the listing, the global line of each assembled
+  // line (index: a.input.assembly_line - 1). Symbols keep their definition
+  // and uses as assembled lines; the symbol table of -c shows them as the
+  // global lines that number the listing, C source lines included.
+  std::vector<std::int32_t> global_lines;
 
   // Paging, for the whole operand: on with -ft or when a title appears.
   bool paging = false;
@@ -76,6 +102,22 @@ struct ListingState {
   // Gathered in the first pass; reset per operand.
   std::vector<TitleEntry> titles;
   std::vector<TitleEntry> subtitles;
+};
+
+// The files of the pass that writes the listing and the position on the
+// page. It receives the code bytes and the error lines of that pass.
+class ListingOutput final : public ListingSink {
+ public:
+  void code_byte(std::uint8_t byte) override;
+  void error_line(std::string_view message) override;
+
+  Assembler* assembler = nullptr;
+  support::OutputFile file;
+  support::OutputFile verilog;
+  // The Verilog file could not be created: no further attempt in this run.
+  bool verilog_dropped = false;
+  int page = 0;                  // 0 before the first page
+  std::int32_t lines_on_page = 0;
 };
 
 // The address column now shows the current location plus base (the place
@@ -92,6 +134,11 @@ void open_listing(Assembler& assembler);
 void list_statement(Assembler& assembler);
 // A line of an unlisted macro expansion that has an error.
 void list_expanded_line(Assembler& assembler);
+// The listing's place for a line that was assembled: its global line in
+// the pass that writes the listing (the line itself when none is known).
+std::int32_t listing_line_of(const Assembler& assembler, std::int32_t assembly_line);
+// Called by the input for each line assembled (not for C source lines).
+void note_assembled_line(Assembler& assembler);
 // page: ends the page when paging is on.
 void listing_page(Assembler& assembler);
 // spc: count blank lines.
@@ -103,5 +150,7 @@ void write_verilog_line(Assembler& assembler, std::string_view text);
 // fill, and the listing and Verilog files closed. Also called when the
 // listing was dropped, so that nothing stays open.
 void finish_listing(Assembler& assembler);
+// The symbol table of -c.
+std::string symbol_table_text(const Assembler& assembler);
 
 }  // namespace assembler

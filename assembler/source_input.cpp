@@ -226,6 +226,7 @@ bool read_asm_line(Assembler& assembler) {
       if (!top.expansion->ending && expand_macro_line(assembler, *top.expansion, input.line)) {
         ++assembler.global_line;
         ++input.assembly_line;
+        note_assembled_line(assembler);
         update_position(assembler);
         return true;
       }
@@ -235,6 +236,7 @@ bool read_asm_line(Assembler& assembler) {
         ++input.records[top.record].line;
         ++assembler.global_line;
         ++input.assembly_line;
+        note_assembled_line(assembler);
         update_position(assembler);
         if (too_long) record_line_error(assembler, "line too long");
         return true;
@@ -285,6 +287,7 @@ void directive_end(Assembler& assembler) {
 }
 
 void directive_source(Assembler& assembler) {
+  assembler.listing_state.bits |= listing_bit::LINE_NOT_LISTED;
   // C source lines go into the listing only.
   if ((assembler.listing_state.bits & listing_bit::WRITTEN) == 0) {
     skip_rest(assembler);

@@ -146,6 +146,7 @@ void parse_statement(Assembler& assembler) {
     listing.address = current_address(assembler);
     listing.mode = AddressMode::WhenBytes;
     listing.value = 0;
+    listing.bytes.clear();
   }
   const bool assembling = is_assembling(assembler);
   const bool recording = recording_body(assembler);

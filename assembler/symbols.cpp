@@ -109,8 +109,8 @@ void reset_symbols(Assembler& assembler) {
 
 void record_reference(Assembler& assembler, SymbolEntry& symbol) {
   if (assembler.pass != 0) return;
-  if (symbol.references.empty() || symbol.references.back() != assembler.global_line)
-    symbol.references.push_back(assembler.global_line);
+  std::int32_t line = assembler.input.assembly_line;
+  if (symbol.references.empty() || symbol.references.back() != line) symbol.references.push_back(line);
   if (symbol.file == NO_FILE) symbol.file = assembler.position.file;
 }
 

@@ -58,10 +58,10 @@ struct SymbolEntry {
   std::string name;
   SymbolEntry* target = nullptr;        // with STANDS_FOR: the symbol stood for
   std::string text;                     // with LITERAL: the literal's text
-  std::vector<std::int32_t> references; // global lines that use the symbol, once per line
+  std::vector<std::int32_t> references; // lines that use the symbol, once per line
   int file = NO_FILE;                   // file of the definition or first reference
   std::int32_t object_index = 0;        // index in the object file, 0 when none
-  std::int32_t global_line = 0;         // global line of the definition
+  std::int32_t global_line = 0;         // line of the definition (a.input.assembly_line)
   std::int32_t size = 0;                // size of the data item at a label
   std::int32_t line = 0;                // definition line; -1 multiply defined; LOCAL: scope
   std::int32_t first_reference = 0;     // line of the first reference
@@ -136,9 +136,11 @@ SymbolEntry& lookup_symbol(Assembler& assembler, std::string_view name);
 // operand before. Macros are dropped: a keyword they redefined is back.
 void reset_symbols(Assembler& assembler);
 
-// Notes a use of the symbol for the cross reference: the global line, once
-// per line, recorded in the first pass (every pass sees the same lines);
-// the first use also records the file when the symbol has none yet.
+// Notes a use of the symbol for the cross reference: the line, once per
+// line, recorded in the first pass (every pass sees the same lines) and
+// counted as a.input.assembly_line (the listing maps it to its own line
+// numbers); the first use also records the file when the symbol has none
+// yet.
 void record_reference(Assembler& assembler, SymbolEntry& symbol);
 
 // The symbol that a chain of STANDS_FOR symbols ends at (the symbol itself

@@ -186,12 +186,12 @@ TEST_F(LexerTest, DefineLinesSkipCSuffixes) {
 
 TEST_F(LexerTest, ReferencesAreRecordedOncePerLineInTheFirstPass) {
   a.pass = 0;
-  a.global_line = 3;
+  a.input.assembly_line = 3;
   evaluate("v + v");
-  a.global_line = 4;
+  a.input.assembly_line = 4;
   evaluate("v");
   a.pass = 1;
-  a.global_line = 9;
+  a.input.assembly_line = 9;
   evaluate("v");
   EXPECT_EQ(a.symbols.find("v", 0)->references, (std::vector<std::int32_t>{3, 4}));
 }
