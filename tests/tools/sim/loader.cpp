@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "support/format.h"
 
@@ -71,6 +73,10 @@ class Linker {
   }
   std::optional<std::uint32_t>& address_of(SectionRef ref) { return addresses_[ref.object][ref.section]; }
 
+  // A section that could not be placed has been reported already; what
+  // refers to it is not reported again.
+  bool unplaced(SectionRef ref) const { return unplaced_.contains({ref.object, ref.section}); }
+
   bool skipped(const Section& section) const {
     return std::find(placement_.skipped.begin(), placement_.skipped.end(), section.name) !=
            placement_.skipped.end();
@@ -96,6 +102,7 @@ class Linker {
         if (skipped(section)) continue;
         if (section.attributes & attribute::BIT) {
           error("%s: bit sections are left to a linker", describe(ref).c_str());
+          unplaced_.insert({i, j});
         } else if (section.attributes & attribute::ABS) {
           address_of(ref) = section.base;
           fixed_.push_back({section.base, section.data_size, ref});
@@ -117,6 +124,7 @@ class Linker {
           if (!address) {
             error("%s (%u bytes) does not fit in region %s", describe(movable[k]).c_str(), section.data_size,
                   region.name.c_str());
+            unplaced_.insert({movable[k].object, movable[k].section});
             continue;
           }
           address_of(movable[k]) = static_cast<std::uint32_t>(*address);
@@ -124,10 +132,12 @@ class Linker {
         }
       }
     }
-    for (std::size_t k = 0; k < movable.size(); ++k)
-      if (!placed[k])
-        error("%s: no region takes %s sections", describe(movable[k]).c_str(),
-              class_name(class_of(section_of(movable[k]).attributes)));
+    for (std::size_t k = 0; k < movable.size(); ++k) {
+      if (placed[k]) continue;
+      error("%s: no region takes %s sections", describe(movable[k]).c_str(),
+            class_name(class_of(section_of(movable[k]).attributes)));
+      unplaced_.insert({movable[k].object, movable[k].section});
+    }
   }
 
   // The first address from the cursor on where the section fits in the
@@ -234,7 +244,11 @@ class Linker {
       for (const Symbol& symbol : objects_[i].object.symbols) {
         if (!(symbol.flags & symbol_flag::DEFINED)) continue;
         std::optional<std::uint32_t> address = symbol_address(i, symbol);
-        if (!address) continue;
+        if (!address) {
+          if (symbol.flags & symbol_flag::PUBLIC && unplaced({i, symbol.section - 1}))
+            unknown_globals_.insert(symbol.name);
+          continue;
+        }
         if (symbol.flags & symbol_flag::PUBLIC)
           define_global(symbol.name, *address, objects_[i].file);
         else
@@ -246,7 +260,8 @@ class Linker {
   void check_externals() {
     for (const InputObject& input : objects_)
       for (const Symbol& symbol : input.object.symbols)
-        if (!(symbol.flags & symbol_flag::DEFINED) && !globals_.contains(symbol.name))
+        if (!(symbol.flags & symbol_flag::DEFINED) && !globals_.contains(symbol.name) &&
+            !unknown_globals_.contains(symbol.name))
           error("symbol %s not defined (referenced in %s)", symbol.name.c_str(), input.file.c_str());
   }
 
@@ -262,8 +277,9 @@ class Linker {
     if (relocation.index <= object.sections.size()) {
       SectionRef ref{where.object, relocation.index - 1};
       if (!address_of(ref)) {
-        error("%s+0x%04x refers to %s, which is not loaded", describe(where).c_str(), relocation.location,
-              describe(ref).c_str());
+        if (!unplaced(ref))
+          error("%s+0x%04x refers to %s, which is not loaded", describe(where).c_str(), relocation.location,
+                describe(ref).c_str());
         return std::nullopt;
       }
       return Target{*address_of(ref) - section_of(ref).base, false};
@@ -273,8 +289,9 @@ class Linker {
     if (symbol.flags & symbol_flag::DEFINED) {
       std::optional<std::uint32_t> address = symbol_address(where.object, symbol);
       if (!address) {
-        error("%s+0x%04x refers to %s, whose section is not loaded", describe(where).c_str(), relocation.location,
-              symbol.name.c_str());
+        if (!unplaced({where.object, symbol.section - 1}))
+          error("%s+0x%04x refers to %s, whose section is not loaded", describe(where).c_str(),
+                relocation.location, symbol.name.c_str());
         return std::nullopt;
       }
       return Target{*address, zero_page};
@@ -363,7 +380,9 @@ class Linker {
   std::vector<std::string> errors_;
   std::vector<std::vector<std::optional<std::uint32_t>>> addresses_;  // per file, per section
   std::vector<Interval> fixed_;                                        // the absolute sections
+  std::set<std::pair<std::size_t, std::size_t>> unplaced_;             // sections placing failed for
   std::map<std::string, Global> globals_;
+  std::set<std::string> unknown_globals_;  // defined in sections that could not be placed
   std::uint32_t bss_start_ = 0, bss_end_ = 0;
   Image image_;
 };
