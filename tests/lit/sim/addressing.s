@@ -6,7 +6,7 @@
 ; the others the long ones. The Y forms that exist only for X (ldw y,[long]
 ; and friends) run between two exgw x,y.
 ; REQUIRES: sstm8
-; RUN: run8 %s -d in:15 -d words:24 -d dst:15 -d dst2:14 -d rmw:14 | FileCheck %s
+; RUN: run8 %s -d in:15 -d words:24 -d dst:15 -d dst2:22 -d rmw:14 | FileCheck %s
 ; CHECK: status 0x0000
 
 	xdef	_main, in, words, dst, dst2, rmw
@@ -171,7 +171,19 @@ _main:
 	ldw	(1,sp),x
 	popw	y
 	ldw	dst2+12,y
-; CHECK-NEXT: dst2: e0 e1 e2 e3 e4 e5 e6 e7 e8 e9 ea eb ec ed
+	ldw	y,#14
+	ldw	x,#$eeef
+	ldw	([ldst2.w],y),x
+	ldw	y,#16
+	ldw	x,#$f0f1
+	ldw	([zdst2.w],y),x
+	ldw	x,#18
+	ldw	y,#$f2f3
+	ldw	([zdst2.w],x),y
+	ldw	x,#20
+	ldw	y,#$f4f5
+	ldw	([ldst2.w],x),y
+; CHECK-NEXT: dst2: e0 e1 e2 e3 e4 e5 e6 e7 e8 e9 ea eb ec ed ee ef f0 f1 f2 f3 f4 f5
 
 ; Read-modify-write on memory.
 	mov	rmw,#1
@@ -228,6 +240,7 @@ zbase:	dc.w	src
 zd6:	dc.w	dst+6
 zdst:	dc.w	dst
 zd2:	dc.w	dst2+6
+zdst2:	dc.w	dst2
 zr8:	dc.w	rmw+8
 zrb:	dc.w	rmw
 
@@ -241,6 +254,7 @@ lbase:	dc.w	src
 ld7:	dc.w	dst+7
 ldst:	dc.w	dst
 ld2:	dc.w	dst2+8
+ldst2:	dc.w	dst2
 lr9:	dc.w	rmw+9
 lrb:	dc.w	rmw
 
@@ -248,5 +262,5 @@ lrb:	dc.w	rmw
 in:	ds.b	15
 words:	ds.b	24
 dst:	ds.b	15
-dst2:	ds.b	14
+dst2:	ds.b	22
 rmw:	ds.b	14

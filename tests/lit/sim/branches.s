@@ -5,10 +5,11 @@
 ; widened into the opposite condition over a jpf (or a jp with scross off),
 ; a second branch to the same target that jumps to the first one's jump,
 ; jra widened into jpf or jp, callr into call, btjt and btjf widened like
-; conditional branches; and near jp and call shortened into jra and callr.
+; conditional branches (over a jp with scross off); and near jp and call
+; shortened into jra and callr.
 ; Each of those keeps its number in wide when it went the right way.
 ; REQUIRES: sstm8
-; RUN: run8 %s -d taken:28 -d wide:12 | FileCheck %s
+; RUN: run8 %s -d taken:28 -d wide:13 | FileCheck %s
 ; CHECK: status 0x0000
 
 	xdef	_main, taken, wide
@@ -83,7 +84,11 @@ back7:	btjf	bits,#3,far8	; not taken
 near9:	mov	wide+9,#9
 	call	near10
 	ld	wide+10,a
-	jra	tail
+	scross	off
+	btjt	bits,#3,far12	; taken, over a jp
+	scross	on
+	mov	wide+12,#$ee
+back12:	jra	tail
 near10:	ld	a,#10
 	ret
 
@@ -105,14 +110,16 @@ far7:	mov	wide+7,#7
 	jra	back7
 far8:	mov	wide+8,#$ee
 	jra	tail
+far12:	mov	wide+12,#12
+	jra	back12
 tail:	mov	wide+11,#11
 	clrw	x
 	ret
-; CHECK-NEXT: wide: 01 01 02 03 04 05 06 07 08 09 0a 0b
+; CHECK-NEXT: wide: 01 01 02 03 04 05 06 07 08 09 0a 0b 0c
 
 	switch	.data
 bits:	dc.b	$08
 
 	switch	.bss
 taken:	ds.b	28
-wide:	ds.b	12
+wide:	ds.b	13

@@ -26,6 +26,8 @@ _main:
 	mov	shared,#5
 	call	_readshared	; comes back through _finish
 	ld	out+5,a
+	.scheck	_twice		; markers for a linker: the loader passes them over
+	.scheck	helper+1
 	ld	a,#8
 	call	[twice_ptr.w]
 	ld	out+6,a
