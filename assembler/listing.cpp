@@ -17,9 +17,9 @@ bool paging_counts(const Assembler& assembler) {
 
 // The last entry of a title list whose line is at most limit (the lists are
 // in source order).
-const std::string* title_for(const std::vector<TitleEntry>& titles, std::int32_t limit) {
+const std::string* title_for(const std::vector<TitleEntry>& titles, std::int64_t limit) {
   auto after = std::upper_bound(titles.begin(), titles.end(), limit,
-                                [](std::int32_t line, const TitleEntry& entry) { return line < entry.first; });
+                                [](std::int64_t line, const TitleEntry& entry) { return line < entry.first; });
   return after == titles.begin() ? nullptr : &std::prev(after)->second;
 }
 
@@ -30,7 +30,7 @@ void start_page(Assembler& assembler) {
   if (out.page != 0) out.file.write(options.form_feed ? "\f" : "\n\n");
   ++out.page;
   // A title set within the page about to start already heads it.
-  std::int32_t limit = assembler.input.assembly_line - 6 + listing.page_length;
+  std::int64_t limit = std::int64_t{assembler.input.assembly_line} - 6 + listing.page_length;
   const std::string* title = title_for(listing.titles, limit);
   const std::string* subtitle = title_for(listing.subtitles, limit);
   const std::string& source = assembler.source_name;
@@ -209,7 +209,7 @@ void listing_page(Assembler& assembler) {
   if ((assembler.listing_state.bits & listing_bit::WRITTEN) == 0 || !out.file.is_open() ||
       !paging_counts(assembler) || out.page == 0)
     return;
-  std::int32_t length = assembler.listing_state.page_length;
+  std::int64_t length = assembler.listing_state.page_length;
   if (assembler.options.form_feed) {
     out.lines_on_page = length;
     return;
@@ -281,20 +281,20 @@ void finish_listing(Assembler& assembler) {
   ListingOutput& out = assembler.listing_output;
   assembler.listing = nullptr;
   if (out.file.is_open()) {
-    std::int32_t lines = out.lines_on_page;
+    std::int64_t lines = out.lines_on_page;
     if (assembler.options.cross_reference) {
       std::string table = symbol_table_text(assembler);
-      lines += static_cast<std::int32_t>(std::count(table.begin(), table.end(), '\n'));
+      lines += std::count(table.begin(), table.end(), '\n');
       out.file.write(table);
     }
     if (assembler.listing_state.paging) {
-      std::int32_t length = assembler.listing_state.page_length;
+      std::int64_t length = assembler.listing_state.page_length;
       if (assembler.options.form_feed)
         out.file.write("\f");
       else if (paging_counts(assembler) && out.page != 0)
         // The symbol table runs on without page headers; the fill ends the
         // page it ends on.
-        out.file.write(std::string(static_cast<std::size_t>((length - lines % length) % length), '\n'));
+        for (std::int64_t fill = (length - lines % length) % length; fill > 0; --fill) out.file.put('\n');
     }
     keep_output(assembler, out.file);
   }

@@ -117,7 +117,7 @@ class ListingOutput final : public ListingSink {
   // The Verilog file could not be created: no further attempt in this run.
   bool verilog_dropped = false;
   int page = 0;                  // 0 before the first page
-  std::int32_t lines_on_page = 0;
+  std::int64_t lines_on_page = 0;
 };
 
 // The address column now shows the current location plus base (the place
