@@ -87,15 +87,15 @@ void create_verilog_file(Assembler& assembler) {
   out.verilog_dropped = true;
 }
 
-// Closes and keeps a file; a write that failed on the way is reported like
-// a file that could not be created, and counts as an error.
+// Closes and keeps a file. One whose writing failed on the way is removed
+// and reported like one that could not be created (which costs the
+// operand no error either).
 void keep_output(Assembler& assembler, support::OutputFile& file) {
   if (!file.is_open()) return;
   std::string path = file.path();
   if (file.keep()) return;
   print_file_error_prefix(assembler, assembler.source_name);
   platform::write_stderr("can't create " + path + "\n");
-  assembler.diagnostics.count_error();
 }
 
 std::string padded(std::string_view text, std::size_t width) {
