@@ -6,9 +6,12 @@
 #include <string>
 
 #include "parser/diagnostics.h"
+#include "parser/literal_pool.h"
+#include "parser/names.h"
 #include "parser/options.h"
 #include "parser/preprocessor.h"
 #include "parser/source_input.h"
+#include "parser/token_stream.h"
 #include "parser/unit_output.h"
 #include "support/dependency_line.h"
 
@@ -31,6 +34,12 @@ struct Parser {
   // With -md: the make-dependency line on standard output.
   std::optional<support::DependencyLine> dependencies;
   Preprocessor preprocessor{*this};
+  // Interned identifiers and the literal pool, for the whole run.
+  NameTable names;
+  LiteralPool literals;
+  // What the parser reads: tokens from the preprocessed lines. It gives
+  // messages their positions.
+  TokenStream tokens{*this};
 };
 
 // Runs cp8 over its command line (the program path first) and returns the
