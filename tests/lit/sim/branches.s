@@ -5,11 +5,11 @@
 ; widened into the opposite condition over a jpf (or a jp with scross off),
 ; a second branch to the same target that jumps to the first one's jump,
 ; jra widened into jpf or jp, callr into call, btjt and btjf widened like
-; conditional branches (over a jp with scross off); and near jp and call
-; shortened into jra and callr.
+; conditional branches (over a jp with scross off), a condition with a
+; prefix widened; and near jp and call shortened into jra and callr.
 ; Each of those keeps its number in wide when it went the right way.
 ; REQUIRES: sstm8
-; RUN: run8 %s -d taken:28 -d wide:13 | FileCheck %s
+; RUN: run8 %s -d taken:28 -d wide:14 | FileCheck %s
 ; CHECK: status 0x0000
 
 	xdef	_main, taken, wide
@@ -88,7 +88,11 @@ near9:	mov	wide+9,#9
 	btjt	bits,#3,far12	; taken, over a jp
 	scross	on
 	mov	wide+12,#$ee
-back12:	jra	tail
+back12:	push	#$38		; H
+	pop	cc
+	jrh	far13		; a prefixed condition (90 29), widened
+	mov	wide+13,#$ee
+back13:	jra	tail
 near10:	ld	a,#10
 	ret
 
@@ -112,14 +116,16 @@ far8:	mov	wide+8,#$ee
 	jra	tail
 far12:	mov	wide+12,#12
 	jra	back12
+far13:	mov	wide+13,#13
+	jra	back13
 tail:	mov	wide+11,#11
 	clrw	x
 	ret
-; CHECK-NEXT: wide: 01 01 02 03 04 05 06 07 08 09 0a 0b 0c
+; CHECK-NEXT: wide: 01 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d
 
 	switch	.data
 bits:	dc.b	$08
 
 	switch	.bss
 taken:	ds.b	28
-wide:	ds.b	13
+wide:	ds.b	14
