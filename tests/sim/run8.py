@@ -219,7 +219,7 @@ def run_program(programs, dumps=(), steps=DEFAULT_STEPS, timeout=DEFAULT_TIMEOUT
         run_tool([ca8, "-o", os.path.join(work, "startup.o"), startup], "assembling the start-up code")
         program_files = []
         for k, program in enumerate(programs):
-            if program.endswith(".s"):
+            if program.lower().endswith(".s"):
                 # Assembled into the work directory under the source's name.
                 obj = os.path.splitext(os.path.basename(program))[0] + ".o"
                 if obj in objects:
@@ -283,9 +283,11 @@ def run_program(programs, dumps=(), steps=DEFAULT_STEPS, timeout=DEFAULT_TIMEOUT
             if stop is None or count is None:
                 raise HarnessError("simulator output not understood while running to %s" % name)
             where, reason = stop
+            if reason.startswith("stepped"):
+                raise HarnessError("did not reach %s (0x%04x) within %d instructions (stopped at 0x%04x)"
+                                   % (name, address, steps, where))
             if where != address or not reason.startswith("Breakpoint"):
-                raise HarnessError("did not reach %s (0x%04x) within %d instructions: stopped at 0x%04x: %s"
-                                   % (name, address, steps, where, reason))
+                raise HarnessError("did not reach %s (0x%04x): stopped at 0x%04x: %s" % (name, address, where, reason))
             ticks.append(count)
         if Simulation.memory_of(blocks[halt_dump], halt, halt + 1) != HALT_BYTES:
             raise HarnessError("the halt loop is not in the simulator's memory")
