@@ -20,6 +20,8 @@ import argparse
 import os
 import sys
 
+# The runner lives in tests/sim; importing it leaves no byte code in the tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sim"))
 import run8  # noqa: E402
 
