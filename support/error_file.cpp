@@ -1,6 +1,7 @@
 #include "support/error_file.h"
 
 #include "platform/platform.h"
+#include "support/output_file.h"
 
 namespace support {
 
@@ -10,6 +11,7 @@ ErrorFile::~ErrorFile() {
 
 bool ErrorFile::open(const std::string& path) {
   path_ = path;
+  removable_ = is_removable_output(path);
   file_ = std::fopen(path.c_str(), "w");
   return file_ != nullptr;
 }
@@ -25,7 +27,7 @@ int ErrorFile::finish(bool errors) {
     file_ = nullptr;
     if (errors)
       platform::write_stderr("errors reported in " + path_ + "\n");
-    else
+    else if (removable_)
       platform::remove_file(path_.c_str());
   }
   return errors ? 1 : 0;

@@ -33,6 +33,7 @@ class ErrorFile {
  private:
   std::string path_;
   std::FILE* file_ = nullptr;
+  bool removable_ = false;
 };
 
 }  // namespace support

@@ -39,17 +39,27 @@ void remove_pending_files() {
   }
 }
 
+bool is_removable_output(const std::string& path) {
+  platform::FileKind kind = platform::file_status(path).kind;
+  return kind == platform::FileKind::missing || kind == platform::FileKind::regular;
+}
+
 OutputFile::~OutputFile() { discard(); }
 
 bool OutputFile::create(std::string path, bool binary) {
   discard();
   path_ = std::move(path);
   write_failed_ = false;
+  // Only a file of our own making is ever removed: a device, a pipe or
+  // another special file named as output (/dev/null) stays.
+  bool removable = is_removable_output(path_);
   // Opened so that the interrupt can remove it while it is still open.
   file_ = platform::open_output_stream(path_, binary);
   if (file_ == nullptr) return false;
-  register_pending_removal(path_.c_str());
-  registered_ = true;
+  if (removable) {
+    register_pending_removal(path_.c_str());
+    registered_ = true;
+  }
   return true;
 }
 

@@ -19,6 +19,10 @@ void unregister_pending_removal(const char* path);
 // Removes every registered file; safe inside the interrupt handler.
 void remove_pending_files();
 
+// True when path names no file yet or a regular file: an output that may be
+// removed again. Devices, pipes and other special files never are.
+bool is_removable_output(const std::string& path);
+
 class OutputFile {
  public:
   OutputFile() = default;

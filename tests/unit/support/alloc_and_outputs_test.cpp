@@ -79,3 +79,29 @@ TEST(ErrorFile, RemovedWithoutErrorsKeptAndNamedWithErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device or pipe named as an output is written to but never removed, even
+// when writing fails or no error was reported.
+TEST(OutputFile, SpecialFilesAreNeverRemoved) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  {
+    support::OutputFile out;
+    ASSERT_TRUE(out.create("/dev/full"));
+    out.write(std::string(70000, 'x'));
+    EXPECT_FALSE(out.keep());   // the write failed
+  }
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  {
+    support::OutputFile out;
+    ASSERT_TRUE(out.create("/dev/null"));
+    support::remove_pending_files();
+  }
+  support::ErrorFile errors;
+  ASSERT_TRUE(errors.open("/dev/null"));
+  EXPECT_EQ(errors.finish(false), 0);
+  EXPECT_TRUE(std::filesystem::exists("/dev/null"));
+}
+
+}  // namespace
