@@ -42,21 +42,9 @@ double LiteralPool::double_value(const LiteralEntry& entry) {
   return std::bit_cast<double>(bits);
 }
 
-LiteralEntry& LiteralPool::concatenate_strings(LiteralEntry& first, LiteralEntry& second) {
-  LiteralEntry& joined = pool_literal(first.bytes + second.bytes);
-  // A part found again by the lookup has a use count above 0 and stays.
-  const bool drop_first = first.use_count == 0;
-  const bool drop_second = second.use_count == 0 && &second != &first;
-  if (drop_first) remove(first);
-  if (drop_second) remove(second);
-  return joined;
-}
-
-void LiteralPool::remove(LiteralEntry& entry) {
-  const auto place = index_.find(key_of(entry.section, entry.kind, entry.bytes));
-  if (place == index_.end() || &*place->second != &entry) return;
-  entries_.erase(place->second);
-  index_.erase(place);
+void LiteralPool::count_use(std::string_view bytes, LiteralKind kind) {
+  const auto place = index_.find(key_of(current_section_, kind, bytes));
+  if (place != index_.end()) ++place->second->use_count;
 }
 
 }  // namespace parser

@@ -49,9 +49,10 @@ class LiteralPool {
   // The entry of a floating constant's 8-byte value.
   LiteralEntry& pool_double(double value);
 
-  // The entry of the two strings joined, pooled as above. Each part whose
-  // use count is 0 (made for this join alone) leaves the pool.
-  LiteralEntry& concatenate_strings(LiteralEntry& first, LiteralEntry& second);
+  // A use of these bytes that gets no entry of its own (a string literal
+  // joined to its neighbours): the entry of the current section, if there
+  // is one, counts it.
+  void count_use(std::string_view bytes, LiteralKind kind = LiteralKind::string);
 
   // The section that new entries belong to. The section pragma gives each
   // constant section its own number; 0 is the default section.
@@ -68,7 +69,6 @@ class LiteralPool {
 
  private:
   static std::string key_of(std::uint32_t section, LiteralKind kind, std::string_view bytes);
-  void remove(LiteralEntry& entry);
 
   std::list<LiteralEntry> entries_;
   std::unordered_map<std::string, std::list<LiteralEntry>::iterator> index_;

@@ -47,10 +47,6 @@ NumberConstant convert_number(std::string_view text, Diagnostics& diagnostics, L
   return NumberConstant{constant.kind, constant.value, nullptr};
 }
 
-LiteralEntry& convert_string_literal(std::string_view text, Diagnostics& diagnostics, LiteralPool& pool) {
-  return pool.pool_literal(decode_string_literal(text, diagnostics));
-}
-
 std::optional<TokenKind> keyword_kind(std::string_view name, bool c99) {
   if (name.size() >= 2 && name.size() <= 8 && name.front() != '_') {
     const auto found = std::lower_bound(KEYWORD_TABLE.begin(), KEYWORD_TABLE.end(), name);
@@ -239,8 +235,7 @@ void TokenStream::convert(const PpToken& pp, Token& token, Source& s) {
           static_cast<std::uint32_t>(convert_char_constant(pp.text, parser_.options.unsigned_char != 0, diagnostics));
       return;
     case TokenKind::string:
-      token.literal = &convert_string_literal(pp.text, diagnostics, parser_.literals);
-      join_strings(s, token);
+      join_strings(s, pp, token);
       return;
     case TokenKind::assembly:
       join_assembly_line(s, pp, token);
@@ -250,17 +245,26 @@ void TokenStream::convert(const PpToken& pp, Token& token, Source& s) {
   }
 }
 
-void TokenStream::join_strings(Source& s, Token& token) {
+void TokenStream::join_strings(Source& s, const PpToken& first, Token& token) {
   // Every string literal that follows, also on later lines and after
-  // directive lines, joins the first; the first other token stays.
+  // directive lines, joins the first; the first other token stays. The
+  // bytes are joined first and pooled once, so that a long run of strings
+  // costs no more than its length; the entries of the parts that exist
+  // already count the use.
+  std::string bytes = decode_string_literal(first.text, parser_.diagnostics);
+  bool joined = false;
   while (const PpToken* pp = peek_pp_token(s)) {
     if (!pp->is(TokenKind::string)) break;
     ++s.next;
     s.current = Current{spot_of(*pp), nullptr};
     s.cleared = false;
-    LiteralEntry& part = convert_string_literal(pp->text, parser_.diagnostics, parser_.literals);
-    token.literal = &parser_.literals.concatenate_strings(*token.literal, part);
+    const std::string part = decode_string_literal(pp->text, parser_.diagnostics);
+    if (!joined) parser_.literals.count_use(bytes);
+    joined = true;
+    parser_.literals.count_use(part);
+    bytes += part;
   }
+  token.literal = &parser_.literals.pool_literal(bytes);
 }
 
 void TokenStream::join_assembly_line(Source& s, const PpToken& first, Token& token) {
@@ -351,6 +355,34 @@ Token TokenStream::replay_token(Source& s) {
 
 // ---------------------------------------------------------------------------
 // Message positions
+
+Token TokenStream::copy_current_token() const {
+  const Source& s = source();
+  if (!s.cleared && s.current) {
+    if (s.filled[s.position]) return s.ring[s.position];
+    Token place;
+    place.line = s.current->spot.line;
+    place.column = s.current->spot.column;
+    place.length = s.current->spot.length;
+    place.recorded_file = s.current->recorded_file;
+    return place;
+  }
+  Token place;
+  place.line = parser_.input.current_line();
+  place.column = -1;
+  return place;
+}
+
+TokenStream::MessagePlace::MessagePlace(TokenStream& stream, const Token& place)
+    : stream_(stream), current_(stream.source().current), cleared_(stream.source().cleared) {
+  stream.source().current = current_of(place);
+  stream.source().cleared = false;
+}
+
+TokenStream::MessagePlace::~MessagePlace() {
+  stream_.source().current = current_;
+  stream_.source().cleared = cleared_;
+}
 
 std::optional<TokenSpot> TokenStream::current_token() const {
   const Source& s = source();

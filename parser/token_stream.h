@@ -34,14 +34,18 @@ struct NumberConstant {
 };
 NumberConstant convert_number(std::string_view text, Diagnostics& diagnostics, LiteralPool& pool);
 
-// The bytes of a string literal, escapes decoded, pooled.
-LiteralEntry& convert_string_literal(std::string_view text, Diagnostics& diagnostics, LiteralPool& pool);
-
 // The keyword code of an identifier (128 to 159, also 93 for "inline" with
 // -c99 and 94 for "_Bool"), or nothing.
 std::optional<TokenKind> keyword_kind(std::string_view name, bool c99);
 
 class TokenStream final : public TokenCursor {
+ private:
+  // A place of the parser's position in messages.
+  struct Current {
+    TokenSpot spot;
+    const std::string* recorded_file = nullptr;
+  };
+
  public:
   // The tokens that can be pushed back in a row.
   static constexpr int TOKEN_LOOKAHEAD = 3;
@@ -53,7 +57,8 @@ class TokenStream final : public TokenCursor {
   TokenStream& operator=(const TokenStream&) = delete;
 
   // The next token. The reference is valid until three more tokens have
-  // been read. At the end of the input (and of a switched or replayed
+  // been read from its source, or until a switched or replayed source it
+  // came from ends. At the end of the input (and of a switched or replayed
   // source) the end token, again at each call.
   const Token& next_token();
   // Pushes the token returned last back; the one before it becomes the
@@ -98,6 +103,26 @@ class TokenStream final : public TokenCursor {
   void end_replay();
   bool replaying() const;
 
+  // The current token, kept for a message given later at its place (a
+  // zero divisor found when an expression is folded). Without a current
+  // token: the current line, with the column -1 (none).
+  Token copy_current_token() const;
+
+  // While it lives, messages stand at a token kept from before. Only for
+  // the messages themselves: no token may be read meanwhile.
+  class MessagePlace {
+   public:
+    MessagePlace(TokenStream& stream, const Token& place);
+    ~MessagePlace();
+    MessagePlace(const MessagePlace&) = delete;
+    MessagePlace& operator=(const MessagePlace&) = delete;
+
+   private:
+    TokenStream& stream_;
+    std::optional<Current> current_;
+    bool cleared_;
+  };
+
   // TokenCursor: what messages take their position from.
   std::optional<TokenSpot> current_token() const override;
   bool current_token_cleared() const override;
@@ -105,12 +130,6 @@ class TokenStream final : public TokenCursor {
 
  private:
   enum class Mode { input, list, replay };
-
-  // A place of the parser's position in messages.
-  struct Current {
-    TokenSpot spot;
-    const std::string* recorded_file = nullptr;
-  };
 
   // One source of tokens with its own ring. The input is at the bottom;
   // switches and replays stack on it.
@@ -151,7 +170,7 @@ class TokenStream final : public TokenCursor {
   bool read_line(Source& source);
   Token end_token() const;
   void convert(const PpToken& pp, Token& token, Source& source);
-  void join_strings(Source& source, Token& token);
+  void join_strings(Source& source, const PpToken& first, Token& token);
   void join_assembly_line(Source& source, const PpToken& first, Token& token);
   void record(Source& source, const Token& token);
   void skip_to_resynchronisation(Resync target);

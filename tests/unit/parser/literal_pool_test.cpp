@@ -1,5 +1,5 @@
-// The literal pool: sharing within a section, floating values, and the
-// joining of adjacent string literals.
+// The literal pool: sharing within a section, floating values, and uses
+// of joined strings.
 #include "parser/literal_pool.h"
 
 #include <gtest/gtest.h>
@@ -54,25 +54,15 @@ TEST(LiteralPoolTest, FloatingValuesAreTheirDoublesLittleEndian) {
   EXPECT_EQ(text.use_count, 0u);
 }
 
-TEST(LiteralPoolTest, JoiningDropsThePartsMadeForIt) {
+TEST(LiteralPoolTest, UsesWithoutAnEntryOfTheirOwn) {
   LiteralPool pool;
-  LiteralEntry& kept = pool.pool_literal("a");
-  // "a" "b" "c": each part is pooled, then joined; parts used nowhere
-  // else leave the pool, "a" had a use before and stays.
   LiteralEntry& a = pool.pool_literal("a");
-  LiteralEntry& ab = pool.concatenate_strings(a, pool.pool_literal("b"));
-  LiteralEntry& abc = pool.concatenate_strings(ab, pool.pool_literal("c"));
-  EXPECT_EQ(abc.bytes, "abc");
-  EXPECT_EQ(contents(pool), (std::vector<std::string>{"abc/0", "a/1"}));
-  EXPECT_EQ(&kept, &a);
-
-  // Joining to an existing string finds it; an empty part goes.
-  LiteralEntry& again = pool.concatenate_strings(pool.pool_literal("ab"), pool.pool_literal("c"));
-  EXPECT_EQ(&again, &abc);
-  EXPECT_EQ(contents(pool), (std::vector<std::string>{"abc/1", "a/1"}));
-  LiteralEntry& same = pool.concatenate_strings(pool.pool_literal("abc"), pool.pool_literal(""));
-  EXPECT_EQ(&same, &abc);
-  EXPECT_EQ(contents(pool), (std::vector<std::string>{"abc/3", "a/1"}));
+  pool.count_use("a");
+  pool.count_use("b");
+  pool.set_current_section(2);
+  pool.count_use("a");
+  EXPECT_EQ(a.use_count, 1u);
+  EXPECT_EQ(contents(pool), (std::vector<std::string>{"a/1"}));
 }
 
 }  // namespace

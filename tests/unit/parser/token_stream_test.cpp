@@ -180,10 +180,20 @@ TEST_F(TokenStreamTest, AdjacentStringsJoinOverLinesAndDirectives) {
       "#endif\n"
       "\"f\" Y \"g\"\n");
   EXPECT_EQ(messages([&] { EXPECT_EQ(tokens(), "x = \"abc\\x00def\" int:0x1 \"g\""); }), "");
-  // The parts made only for joining have left the pool.
+  // Only whole strings enter the pool; a part that is a string of its own
+  // counts a use.
+  start("\"b\" \"a\" \"b\"\n");
+  tokens();
   std::vector<std::string> pooled;
-  for (const parser::LiteralEntry& entry : parser_->literals.entries()) pooled.push_back(entry.bytes);
-  EXPECT_EQ(pooled, (std::vector<std::string>{"g", std::string("abc\0def", 7)}));
+  for (const parser::LiteralEntry& entry : parser_->literals.entries())
+    pooled.push_back(entry.bytes + "/" + std::to_string(entry.use_count));
+  EXPECT_EQ(pooled, (std::vector<std::string>{"bab/0"}));
+  start("\"b\"; \"a\" \"b\" \"ab\"\n");
+  tokens();
+  pooled.clear();
+  for (const parser::LiteralEntry& entry : parser_->literals.entries())
+    pooled.push_back(entry.bytes + "/" + std::to_string(entry.use_count));
+  EXPECT_EQ(pooled, (std::vector<std::string>{"abab/0", "b/1"}));
   // The joined string takes the first one's position.
   start("f(\"a\"\n  \"b\");\n");
   stream().next_token();
@@ -266,6 +276,33 @@ TEST_F(TokenStreamTest, MessagesStandAtTheCurrentToken) {
             "#error cp8 m.c:2 bad # directive: bogus\n"
             "#error cp8 m.c:3(0) at h\n");
   EXPECT_FALSE(stream().current_token_cleared());
+}
+
+TEST_F(TokenStreamTest, MessagesLaterAtAKeptToken) {
+  start("x / 0 ;\ny\n");
+  stream().next_token();
+  stream().next_token();
+  stream().next_token();
+  const Token zero = stream().copy_current_token();
+  EXPECT_EQ(describe(zero), "int:0");
+  stream().next_token();
+  stream().next_token();
+  const std::string seen = messages([&] {
+    {
+      parser::TokenStream::MessagePlace place(stream(), zero);
+      parser_->diagnostics.report("zero divide");
+    }
+    parser_->diagnostics.report("at %s", "y");
+  });
+  EXPECT_EQ(seen,
+            "#error cp8 m.c:1(4) zero divide\n"
+            "#error cp8 m.c:2(0) at y\n");
+  // Before any token there is no column.
+  start("x\n");
+  const Token none = stream().copy_current_token();
+  EXPECT_EQ(none.column, -1);
+  parser::TokenStream::MessagePlace place(stream(), none);
+  EXPECT_EQ(messages([&] { parser_->diagnostics.report("here"); }), "#error cp8 m.c:0 here\n");
 }
 
 TEST_F(TokenStreamTest, ExpectTokenReportsAndResynchronises) {
