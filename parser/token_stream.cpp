@@ -65,6 +65,8 @@ TokenStream::TokenStream(Parser& parser) : parser_(parser) {
   parser.input.set_token_cursor(this);
 }
 
+TokenStream::~TokenStream() { parser_.input.set_token_cursor(nullptr); }
+
 // ---------------------------------------------------------------------------
 // The ring
 

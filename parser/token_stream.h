@@ -53,6 +53,7 @@ class TokenStream final : public TokenCursor {
   // Registers itself with the parser's input as the source of message
   // positions.
   explicit TokenStream(Parser& parser);
+  ~TokenStream() override;
   TokenStream(const TokenStream&) = delete;
   TokenStream& operator=(const TokenStream&) = delete;
 
