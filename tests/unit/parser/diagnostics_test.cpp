@@ -39,13 +39,8 @@ class DiagnosticsTest : public testing::Test {
     input_.read_logical_line(false);
   }
 
-  // Runs the reports and returns what reached standard error.
   template <typename Body>
-  std::string messages(Body body) {
-    testing::internal::CaptureStderr();
-    body();
-    return testing::internal::GetCapturedStderr();
-  }
+  std::string messages(Body body) { return parser_test::captured_stderr(body); }
 
   parser_test::Scratch scratch_;
   parser::Diagnostics diagnostics_;

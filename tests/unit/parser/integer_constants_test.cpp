@@ -5,6 +5,7 @@
 #include <string>
 
 #include "parser/diagnostics.h"
+#include "scratch.h"
 #include "support/options.h"
 
 namespace {
@@ -19,11 +20,7 @@ class IntegerConstantsTest : public testing::Test {
   }
 
   template <typename Body>
-  std::string messages(Body body) {
-    testing::internal::CaptureStderr();
-    body();
-    return testing::internal::GetCapturedStderr();
-  }
+  std::string messages(Body body) { return parser_test::captured_stderr(body); }
 
   parser::Diagnostics diagnostics_;
 };

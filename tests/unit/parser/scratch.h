@@ -10,6 +10,14 @@
 
 namespace parser_test {
 
+// What body wrote to standard error.
+template <typename Body>
+std::string captured_stderr(Body body) {
+  testing::internal::CaptureStderr();
+  body();
+  return testing::internal::GetCapturedStderr();
+}
+
 class Scratch {
  public:
   Scratch() {

@@ -36,11 +36,7 @@ class SourceInputTest : public testing::Test {
   }
 
   template <typename Body>
-  std::string messages(Body body) {
-    testing::internal::CaptureStderr();
-    body();
-    return testing::internal::GetCapturedStderr();
-  }
+  std::string messages(Body body) { return parser_test::captured_stderr(body); }
 
   parser_test::Scratch scratch_;
   parser::Diagnostics diagnostics_;
