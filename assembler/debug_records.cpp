@@ -48,7 +48,9 @@ void give_way_to_compiler_records(Assembler& assembler) {
   assembler.debug.next = records.size();
   // The header block's labels no longer keep ".debug" in the object.
   for (char label = '1'; label <= '3'; ++label) {
-    std::string name = "." + std::to_string(assembler.debug.header_expansion) + label;
+    std::string name = ".";
+    name += std::to_string(assembler.debug.header_expansion);
+    name += label;
     if (SymbolEntry* symbol = assembler.symbols.find(name, assembler.local_scope))
       symbol->object_flags &= static_cast<std::uint8_t>(~object_flag::REFERENCED);
   }
