@@ -78,22 +78,27 @@ void force_line_error(Assembler& assembler, std::string_view message, std::strin
   latch(assembler, expand_message(message, argument), true);
 }
 
+namespace {
+
+std::string classic_message_prefix(std::string_view file, std::int32_t line) {
+  std::string prefix = "#error ";
+  prefix += support::tool_name();
+  prefix += ' ';
+  prefix += file;
+  prefix += ':';
+  prefix += std::to_string(line);
+  prefix += '\t';
+  return prefix;
+}
+
+}  // namespace
+
 std::string message_prefix(const Assembler& assembler, std::string_view file, std::int32_t line) {
-  std::string prefix;
-  if (assembler.options.gnu_messages) {
-    prefix += file;
-    prefix += ':';
-    prefix += std::to_string(line);
-    prefix += ":1: ";
-  } else {
-    prefix = "#error ";
-    prefix += support::tool_name();
-    prefix += ' ';
-    prefix += file;
-    prefix += ':';
-    prefix += std::to_string(line);
-    prefix += '\t';
-  }
+  if (!assembler.options.gnu_messages) return classic_message_prefix(file, line);
+  std::string prefix(file);
+  prefix += ':';
+  prefix += std::to_string(line);
+  prefix += ":1: ";
   return prefix;
 }
 
@@ -110,7 +115,7 @@ void flush_line_error(Assembler& assembler) {
 }
 
 void report_error_at(Assembler& assembler, std::string_view file, std::int32_t line, std::string_view message) {
-  std::string text = message_prefix(assembler, file, line);
+  std::string text = classic_message_prefix(file, line);
   text += message;
   text += '\n';
   assembler.diagnostics.write(text);

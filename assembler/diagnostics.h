@@ -140,10 +140,12 @@ void force_line_error(Assembler& assembler, std::string_view message, std::strin
 // output. Dropped without a count while the pass asks for another one.
 void flush_line_error(Assembler& assembler);
 
-// The start of a message line for a file and line, in the form of -ge or
-// the classic one.
+// The start of a message line for a file and line: "#error <tool>
+// <file>:<line>" and a tab, or with -ge "<file>:<line>:1: ".
 std::string message_prefix(const Assembler& assembler, std::string_view file, std::int32_t line);
-// Prints a message line directly (not latched) and counts the error.
+// Prints a message line directly (not latched) and counts the error. These
+// lines (undefined symbols after the first pass, too many sections) keep
+// the classic form under -ge too.
 void report_error_at(Assembler& assembler, std::string_view file, std::int32_t line, std::string_view message);
 // On standard error: "#error <tool> <name>:0 ", or with -ge "<name>:1 ",
 // before the file-level messages.

@@ -20,8 +20,9 @@ lab:	nop
 ; CLASSIC-NEXT: #error ca8 {{.*}}messages.s:[[@LINE+1]]	bad symbol name: x
 x:	dc.b	1
 ; The numbering after the first pass reports what was never defined, at
-; its first use.
-; CLASSIC-NEXT: #error ca8 {{.*}}messages.s:[[@LINE+1]]	symbol nowhere not defined
+; its first use. That line keeps the classic form under -ge too.
+; CLASSIC-NEXT: #error ca8 {{.*}}messages.s:[[@LINE+2]]	symbol nowhere not defined
+; GNU: #error ca8 {{.*}}messages.s:[[@LINE+1]]	symbol nowhere not defined
 	dc.w	nowhere
 
 ; Only the first error of a line is reported.

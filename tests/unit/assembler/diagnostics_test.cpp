@@ -50,15 +50,16 @@ TEST_F(DiagnosticsTest, MessageForms) {
   a.options.gnu_messages = 1;
   record_line_error(a, AsmError::MultiplyDefined, "x");
   flush_line_error(a);
+  // Lines printed directly keep the classic form under -ge too.
+  report_error_at(a, "b.s", 4, "too many sections");
   a.options.gnu_messages = 0;
   a.position = {};
   record_line_error(a, "relocatable expression not allowed");
   flush_line_error(a);
-  report_error_at(a, "b.s", 4, "too many sections");
   EXPECT_EQ(messages(),
             "a.s:12:1: symbol x multiply defined\n"
-            "#error ca8 command_line:0\trelocatable expression not allowed\n"
-            "#error ca8 b.s:4\ttoo many sections\n");
+            "#error ca8 b.s:4\ttoo many sections\n"
+            "#error ca8 command_line:0\trelocatable expression not allowed\n");
   EXPECT_EQ(a.diagnostics.error_count(), 3);
 }
 
