@@ -34,7 +34,7 @@ void add_source_directory(Parser& parser) {
   parser.options.include_paths.append(name.substr(0, cut == 0 ? 1 : cut));
   // From here on the source is named with this host's separator before its
   // file name; a POSIX host keeps the name as given.
-  name[cut] = static_cast<char>(std::filesystem::path::preferred_separator);
+  name[cut] = platform::PATH_SEPARATOR;
 }
 
 // Creates the message stream and the output. No output is ever the source

@@ -1,7 +1,6 @@
 #include "parser/source_input.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "parser/diagnostics.h"
 #include "parser/token_cursor.h"
@@ -96,14 +95,13 @@ bool SourceInput::open_source_file(std::string_view name, bool search) {
 }
 
 std::unique_ptr<InputStream> SourceInput::search_include_directories(std::string_view name, std::string& found) {
-  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
   for (const std::string& directory : directories_) {
     if (directory.size() + 1 + name.size() > MAX_PATH_LENGTH) {
       diagnostics_.report("path too long: %.*s...", 40, directory.c_str());
       continue;
     }
     std::string candidate = directory;
-    candidate += separator;
+    candidate += platform::PATH_SEPARATOR;
     candidate += name;
     if (std::unique_ptr<InputStream> stream = InputStream::open(candidate)) {
       found = std::move(candidate);

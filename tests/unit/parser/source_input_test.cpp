@@ -7,6 +7,7 @@
 #include "fake_cursor.h"
 #include "parser/diagnostics.h"
 #include "parser/source_input.h"
+#include "platform/platform.h"
 #include "scratch.h"
 #include "support/dependency_line.h"
 #include "support/options.h"
@@ -159,7 +160,7 @@ TEST_F(SourceInputTest, IncludeSearchOrder) {
   input_.set_include_directories(directories);
   open_source("m.c", "");
 
-  const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+  const std::string separator(1, platform::PATH_SEPARATOR);
   struct Case {
     std::string name;
     bool search;
