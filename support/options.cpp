@@ -147,7 +147,7 @@ class Matcher {
 void options_hook() {}
 
 void set_tool_name(std::string_view program_path) {
-  std::size_t cut = program_path.find_last_of("\\/");
+  std::size_t cut = last_path_separator(program_path);
   if (cut != std::string_view::npos) program_path.remove_prefix(cut + 1);
   std::string name;
   for (char c : program_path) {

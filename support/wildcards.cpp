@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "support/fatal.h"
 #include "support/options.h"
+#include "support/path_list.h"
 
 namespace support {
 
@@ -21,7 +22,7 @@ void expand_wildcards(std::vector<std::string>& operands) {
         continue;
       }
       wildcard_seen = true;
-      std::size_t cut = operand.find_last_of("/\\");
+      std::size_t cut = last_path_separator(operand);
       std::string directory = cut == std::string::npos ? std::string() : operand.substr(0, cut + 1);
       // Names keep their case: file names are case-sensitive here.
       for (const std::string& name : platform::find_matching_files(operand)) expanded.push_back(directory + name);
