@@ -1,4 +1,5 @@
-#include <vector>
+#include <string>
+#include <unordered_set>
 
 #include "codegen/strlib/strlib.h"
 #include "include/asm_text.h"
@@ -26,13 +27,7 @@ std::uint32_t equated_value(std::string_view text) {
 
 void Optimizer::collect_page_zero_names(LineReader& input) {
   bool page_zero = false;
-  std::vector<std::string> page_zero_sections;
-  auto is_page_zero_section = [&](std::string_view name) {
-    if (name == ".ubsct" || name == ".bsct") return true;
-    for (const std::string& section : page_zero_sections)
-      if (section == name) return true;
-    return false;
-  };
+  std::unordered_set<std::string> page_zero_sections = {".ubsct", ".bsct"};
   std::string line;
   while (input.next(line)) {
     std::string_view text = line;
@@ -43,7 +38,7 @@ void Optimizer::collect_page_zero_names(LineReader& input) {
     } else if (text == "\tbsct") {
       page_zero = true;
     } else if (text.starts_with("\tswitch\t")) {
-      page_zero = is_page_zero_section(text.substr(8));
+      page_zero = page_zero_sections.contains(std::string(text.substr(8)));
     } else if (text.starts_with('_')) {
       // "_name:\tequ\tnumber": an address below 256 is in page zero.
       std::size_t colon = text.rfind(':');
@@ -56,7 +51,7 @@ void Optimizer::collect_page_zero_names(LineReader& input) {
       if (colon != std::string_view::npos && text.substr(colon).starts_with(":\tsection")) {
         std::string_view attributes = colon + 10 <= text.size() ? text.substr(colon + 10) : std::string_view();
         page_zero = attributes.starts_with(".bsct") || attributes.starts_with(".ubsct");
-        if (page_zero) page_zero_sections.emplace_back(text.substr(0, colon));
+        if (page_zero) page_zero_sections.emplace(text.substr(0, colon));
       }
     }
   }
