@@ -32,9 +32,10 @@ void add_source_directory(Parser& parser) {
   if (cut == std::string::npos || parser.options.include_paths.full()) return;
   // A source in the root directory keeps the separator that names the root.
   parser.options.include_paths.append(name.substr(0, cut == 0 ? 1 : cut));
-  // From here on the source is named with this host's separator before its
-  // file name; a POSIX host keeps the name as given.
-  name[cut] = platform::PATH_SEPARATOR;
+  // From here on the source is named with "\\" before its file name where
+  // that is the host's separator. A POSIX host keeps the name as given: there
+  // a "\\" may belong to the file's name, and the file must still open.
+  if constexpr (platform::PATH_SEPARATOR == '\\') name[cut] = platform::PATH_SEPARATOR;
 }
 
 // Creates the message stream and the output. No output is ever the source
