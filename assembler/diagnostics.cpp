@@ -137,4 +137,9 @@ void print_file_error_prefix(const Assembler& assembler, std::string_view file_n
   platform::write_stderr(prefix);
 }
 
+void report_cant_create(const Assembler& assembler, std::string_view path) {
+  print_file_error_prefix(assembler, assembler.source_name);
+  platform::write_stderr(expand_message(text_of(AsmError::CantCreate), path) + "\n");
+}
+
 }  // namespace assembler

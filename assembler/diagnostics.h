@@ -150,5 +150,9 @@ void report_error_at(Assembler& assembler, std::string_view file, std::int32_t l
 // On standard error: "#error <tool> <name>:0 ", or with -ge "<name>:1 ",
 // before the file-level messages.
 void print_file_error_prefix(const Assembler& assembler, std::string_view file_name);
+// An output of the operand (object, listing, Verilog file) that could not
+// be created or written: the file-level prefix of the operand and "can't
+// create %s" on standard error.
+void report_cant_create(const Assembler& assembler, std::string_view path);
 
 }  // namespace assembler

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "assembler/assembler.h"
-#include "platform/platform.h"
 #include "support/format.h"
 
 namespace assembler {
@@ -82,8 +81,7 @@ void create_verilog_file(Assembler& assembler) {
   const std::optional<std::string>& name = assembler.options.verilog;
   if (!name || out.verilog_dropped) return;
   if (out.verilog.create(*name)) return;
-  print_file_error_prefix(assembler, assembler.source_name);
-  platform::write_stderr("can't create " + *name + "\n");
+  report_cant_create(assembler, *name);
   out.verilog_dropped = true;
 }
 
@@ -94,8 +92,7 @@ void keep_output(Assembler& assembler, support::OutputFile& file) {
   if (!file.is_open()) return;
   std::string path = file.path();
   if (file.keep()) return;
-  print_file_error_prefix(assembler, assembler.source_name);
-  platform::write_stderr("can't create " + path + "\n");
+  report_cant_create(assembler, path);
 }
 
 std::string padded(std::string_view text, std::size_t width) {
@@ -160,8 +157,7 @@ void open_listing(Assembler& assembler) {
   create_verilog_file(assembler);
   out.file.discard();
   if (!out.file.create(assembler.listing_name)) {
-    print_file_error_prefix(assembler, assembler.source_name);
-    platform::write_stderr("can't create " + assembler.listing_name + "\n");
+    report_cant_create(assembler, assembler.listing_name);
     return;
   }
   assembler.listing_state.bits |= listing_bit::WRITTEN;

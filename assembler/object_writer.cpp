@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "assembler/assembler.h"
-#include "platform/platform.h"
 #include "support/output_file.h"
 
 namespace assembler {
@@ -243,8 +242,7 @@ bool write_object_file(Assembler& assembler, const std::string& path) {
     written_ok = output.keep();
   }
   if (!written_ok) {
-    print_file_error_prefix(assembler, assembler.source_name);
-    platform::write_stderr("can't create " + path + "\n");
+    report_cant_create(assembler, path);
     assembler.diagnostics.count_error();
   }
   return written_ok;
