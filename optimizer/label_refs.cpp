@@ -2,13 +2,11 @@
 #include <unordered_map>
 
 #include "optimizer/optimizer.h"
+#include "optimizer/text_scan.h"
 
 namespace optimizer {
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // The last operand of an instruction: the text after its last ",".
 std::string_view last_operand(std::string_view text) {
@@ -26,13 +24,11 @@ std::string_view table_reference(std::string_view text) {
 
 // An in-line "jrt" line, which the optimizer keeps as text: its target.
 std::string_view jrt_reference(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && is_blank(text[i])) ++i;
-  if (i + 3 >= text.size() || lower(text[i]) != 'j' || lower(text[i + 1]) != 'r' || lower(text[i + 2]) != 't' ||
-      !is_blank(text[i + 3]))
+  std::size_t i = skip_blanks(text, 0);
+  if (i + 3 >= text.size() || to_lower_ascii(text[i]) != 'j' || to_lower_ascii(text[i + 1]) != 'r' ||
+      to_lower_ascii(text[i + 2]) != 't' || !is_blank(text[i + 3]))
     return {};
-  i += 3;
-  while (i < text.size() && is_blank(text[i])) ++i;
+  i = skip_blanks(text, i + 3);
   std::size_t end = i;
   while (end < text.size() && !is_blank(text[end]) && text[end] != ';') ++end;
   return last_operand(text.substr(i, end - i));

@@ -1,34 +1,13 @@
-#include <cctype>
-
 #include "include/asm_text.h"
 #include "optimizer/operand_text.h"
 #include "optimizer/optimizer.h"
 #include "optimizer/tables.h"
+#include "optimizer/text_scan.h"
 #include "support/options.h"
 
 namespace optimizer {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-char at(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
-
-std::size_t skip_blanks(std::string_view text, std::size_t i) {
-  while (i < text.size() && is_blank(text[i])) ++i;
-  return i;
-}
-
-// Characters of a line's first word. "$" belongs to names such as a static
-// frame "_f$L".
-bool is_word_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '$';
-}
-
-std::size_t scan_word(std::string_view text, std::size_t i) {
-  while (i < text.size() && is_word_char(text[i])) ++i;
-  return i;
-}
 
 std::string_view without_trailing_blanks(std::string_view text) {
   while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
@@ -159,7 +138,7 @@ std::size_t scan_operands(std::string_view text, std::size_t pos, std::uint32_t&
 LineNode* Optimizer::parse_line(std::string_view text) {
   LineNode* line = chunk.make_line();
   const std::size_t start = skip_blanks(text, 0);
-  const char first = at(text, start);
+  const char first = char_at(text, start);
   if (first == ';' || first == '.') {
     make_text_line(line, text);
     return line;
@@ -169,7 +148,7 @@ LineNode* Optimizer::parse_line(std::string_view text) {
   const std::string_view word = text.substr(start, word_end - start);
   const std::size_t after_word = skip_blanks(text, word_end);
 
-  if (!word.empty() && at(text, after_word) == ':') {
+  if (!word.empty() && char_at(text, after_word) == ':') {
     std::string_view from_word = text.substr(start);
     if (from_word.starts_with(asm_text::FRAME_SYMBOL_LINE)) {
       make_text_line(line, text);
@@ -205,7 +184,7 @@ LineNode* Optimizer::parse_line(std::string_view text) {
     make_text_line(line, text);
     if (word.starts_with(asm_text::SCROSS)) {
       std::size_t next_word = skip_blanks(text, word_end);
-      char second = at(text, next_word + 1);
+      char second = char_at(text, next_word + 1);
       scross_far = second == 'n' || second == 'N';
     }
     return line;
@@ -215,11 +194,11 @@ LineNode* Optimizer::parse_line(std::string_view text) {
   std::string_view operands = text.substr(after_word);
   std::uint32_t d = 0, s = 0, index = 0;
   std::size_t stop = scan_operands(operands, 0, d, index);
-  if (at(operands, stop) == ',') stop = scan_operands(operands, stop + 1, s, index);
+  if (char_at(operands, stop) == ',') stop = scan_operands(operands, stop + 1, s, index);
   // Further operands (beyond an immediate second one) leave the masks alone.
-  for (std::uint32_t more = 0, more_index = 0; at(operands, stop) == ',';)
+  for (std::uint32_t more = 0, more_index = 0; char_at(operands, stop) == ',';)
     stop = scan_operands(operands, stop + 1, more, more_index);
-  if (at(operands, stop) == ';') operands = operands.substr(0, stop);   // the comment is dropped
+  if (char_at(operands, stop) == ';') operands = operands.substr(0, stop);   // the comment is dropped
 
   line->flags = static_cast<std::uint16_t>(LINE_INSTRUCTION | row_number);
   line->width = row.width;
@@ -232,8 +211,8 @@ LineNode* Optimizer::parse_line(std::string_view text) {
       lookup_runtime_routine(*line);
     } else if (line->defs & MASK_MEMORY) {
       // A store into a pseudo register: c_x or c_y (and their bytes).
-      if (at(canonical, 2) == 'x') line->defs |= MASK_C_X;
-      if (at(canonical, 2) == 'y') line->defs |= MASK_C_Y;
+      if (char_at(canonical, 2) == 'x') line->defs |= MASK_C_X;
+      if (char_at(canonical, 2) == 'y') line->defs |= MASK_C_Y;
     }
   }
   return line;

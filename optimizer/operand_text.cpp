@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "optimizer/optimizer.h"
+#include "optimizer/text_scan.h"
 #include "support/options.h"
 
 namespace optimizer {
@@ -12,8 +13,6 @@ namespace {
 
 constexpr std::size_t NONE = std::string_view::npos;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char at(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
 // The first "," outside parentheses, or NONE.
 std::size_t operand_comma(std::string_view text) {
@@ -58,7 +57,7 @@ std::optional<std::string> offset_operand(std::string_view text, int width) {
   std::int64_t number = 0;
   for (std::size_t i = 0; i < operand.size();) {
     char c = operand[i];
-    bool signed_number = (c == '+' || c == '-') && is_digit(at(operand, i + 1));
+    bool signed_number = (c == '+' || c == '-') && is_digit(char_at(operand, i + 1));
     if (signed_number || (is_digit(c) && kept.empty())) {
       std::size_t j = signed_number ? i + 1 : i;
       std::int64_t value = 0;
@@ -97,7 +96,7 @@ int compare_operand_offsets(std::string_view text1, int width1, std::string_view
     return c == '+' || c == '-' || (is_digit(c) && !letter_seen);
   };
   for (;;) {
-    char c1 = at(text1, i), c2 = at(text2, j);
+    char c1 = char_at(text1, i), c2 = char_at(text2, j);
     bool number1 = starts_number(c1), number2 = starts_number(c2);
     if (number1 || number2) {
       if (number_seen) return OFFSETS_APART;
@@ -107,8 +106,8 @@ int compare_operand_offsets(std::string_view text1, int width1, std::string_view
       // "(x)" against "(1,x)": the missing offset is 0 and the comma after
       // the given one is passed over.
       if (number1 != number2 && depth > 0) {
-        if (number1 && at(text1, i) == ',') ++i;
-        if (number2 && at(text2, j) == ',') ++j;
+        if (number1 && char_at(text1, i) == ',') ++i;
+        if (number2 && char_at(text2, j) == ',') ++j;
       }
       continue;
     }
@@ -147,8 +146,8 @@ std::string_view mask_register_name(std::uint32_t mask) {
 bool is_numeric_immediate(std::string_view text) {
   if (!text.starts_with('#')) return false;
   std::size_t i = 1;
-  if (at(text, i) == '+' || at(text, i) == '-') ++i;
-  return is_digit(at(text, i));
+  if (char_at(text, i) == '+' || char_at(text, i) == '-') ++i;
+  return is_digit(char_at(text, i));
 }
 
 LineNode* split_mov(Optimizer& optimizer, LineNode* line) {

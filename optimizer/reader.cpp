@@ -4,17 +4,12 @@
 #include "codegen/strlib/strlib.h"
 #include "include/asm_text.h"
 #include "optimizer/optimizer.h"
+#include "optimizer/text_scan.h"
 #include "support/tool_info.h"
 
 namespace optimizer {
 
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
-}
 
 // The number after an "equ", read in base 10, taken without sign.
 std::uint32_t equated_value(std::string_view text) {
@@ -116,16 +111,13 @@ bool Optimizer::take_line(LineNode* line, bool& in_function) {
 LineNode* Optimizer::split_label_line(LineNode* line, bool in_function) {
   std::string_view text = line->text;
   std::size_t colon = strlib::char_index(text, ':');
-  std::size_t word = colon + 1;
-  while (word < text.size() && is_blank(text[word])) ++word;
-  std::size_t word_end = word;
-  while (word_end < text.size() && is_word_char(text[word_end])) ++word_end;
+  std::size_t word = skip_blanks(text, colon + 1);
+  std::size_t word_end = scan_word(text, word);
   if (find_opcode(text.substr(word, word_end - word)) < 0) return nullptr;
 
   // The label keeps its name and ":"; what follows becomes a line of its own.
   std::string rest(text.substr(colon + 1));
-  std::size_t name_start = 0;
-  while (name_start < colon && is_blank(text[name_start])) ++name_start;
+  std::size_t name_start = skip_blanks(text, 0);
   std::size_t name_end = name_start;
   while (name_end < colon && !is_blank(text[name_end])) ++name_end;
   line->text = std::string(text.substr(name_start, name_end - name_start)) + ':';
