@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "parser/diagnostics.h"
 #include "parser/predefined.h"
@@ -28,7 +29,8 @@ std::unique_ptr<Macro> MacroTable::build(const TokenList& line, TokenList::const
   auto macro = std::make_unique<Macro>();
   macro->name = std::string(name->text);
   auto it = std::next(name);
-  std::vector<std::string_view> parameters;
+  // Parameter names and their indexes; a name given twice keeps its first.
+  std::unordered_map<std::string_view, int> parameters;
   // A "(" right after the name, with no blank between, makes the macro
   // function-like.
   if (it != line.end() && it->is(TokenKind::left_paren) && it->blank.empty()) {
@@ -42,9 +44,8 @@ std::unique_ptr<Macro> MacroTable::build(const TokenList& line, TokenList::const
           diagnostics.report("bad macro argument");
           return nullptr;
         }
-        if (std::find(parameters.begin(), parameters.end(), it->text) != parameters.end())
-          diagnostics.report("redeclared parameter");
-        parameters.push_back(it->text);
+        if (!parameters.emplace(it->text, macro->parameter_count).second) diagnostics.report("redeclared parameter");
+        ++macro->parameter_count;
         ++it;
         if (it != line.end() && it->is(TokenKind::comma)) {
           ++it;
@@ -57,7 +58,6 @@ std::unique_ptr<Macro> MacroTable::build(const TokenList& line, TokenList::const
         diagnostics.report("bad macro argument syntax");
         return nullptr;
       }
-      macro->parameter_count = static_cast<int>(parameters.size());
     }
   }
 
@@ -68,10 +68,10 @@ std::unique_ptr<Macro> MacroTable::build(const TokenList& line, TokenList::const
     token.block_start = false;
     if (macro->body.empty()) token.blank = {};
     if (token.is(TokenKind::identifier)) {
-      const auto found = std::find(parameters.begin(), parameters.end(), token.text);
+      const auto found = parameters.find(token.text);
       if (found != parameters.end()) {
         token.kind = TokenKind::parameter;
-        token.parameter = static_cast<int>(found - parameters.begin());
+        token.parameter = found->second;
         token.text = {};
       }
     }
