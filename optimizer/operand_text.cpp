@@ -39,11 +39,11 @@ std::size_t find_operand_separator(std::string_view text, std::size_t k) {
 }
 
 std::string swap_operands(std::string_view text) {
-  auto [first, second] = split_operands(text);
-  if (operand_comma(text) == NONE) return {};
-  std::string swapped(second);
+  std::size_t comma = operand_comma(text);
+  if (comma == NONE) return {};
+  std::string swapped(text.substr(comma + 1));
   swapped += ',';
-  swapped += first;
+  swapped += text.substr(0, comma);
   return swapped;
 }
 
