@@ -122,6 +122,11 @@ void report_error_at(Assembler& assembler, std::string_view file, std::int32_t l
   assembler.diagnostics.count_error();
 }
 
+void report_error_at(Assembler& assembler, std::string_view file, std::int32_t line, AsmError error,
+                     std::string_view argument) {
+  report_error_at(assembler, file, line, expand_message(text_of(error), argument));
+}
+
 void print_file_error_prefix(const Assembler& assembler, std::string_view file_name) {
   std::string prefix;
   if (assembler.options.gnu_messages) {

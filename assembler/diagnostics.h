@@ -147,6 +147,8 @@ std::string message_prefix(const Assembler& assembler, std::string_view file, st
 // lines (undefined symbols after the first pass, too many sections) keep
 // the classic form under -ge too.
 void report_error_at(Assembler& assembler, std::string_view file, std::int32_t line, std::string_view message);
+void report_error_at(Assembler& assembler, std::string_view file, std::int32_t line, AsmError error,
+                     std::string_view argument = {});
 // On standard error: "#error <tool> <name>:0 ", or with -ge "<name>:1 ",
 // before the file-level messages.
 void print_file_error_prefix(const Assembler& assembler, std::string_view file_name);

@@ -112,8 +112,7 @@ void number_symbols(Assembler& assembler) {
         assembler.diagnostics.count_error();
       } else {
         report_error_at(assembler, assembler.file_names.name(symbol->file), report_line_of(*symbol),
-                        expand_message(ASM_ERROR_MESSAGES[static_cast<std::size_t>(AsmError::NotDefined)],
-                                       symbol->name));
+                        AsmError::NotDefined, symbol->name);
       }
     }
     if (symbol->has(symbol_flag::STANDS_FOR)) {
@@ -125,7 +124,7 @@ void number_symbols(Assembler& assembler) {
         symbol->flags &= static_cast<std::uint16_t>(~symbol_flag::STANDS_FOR);
       } else if (symbol->is_public()) {
         report_error_at(assembler, assembler.file_names.name(symbol->file), symbol->line,
-                        ASM_ERROR_MESSAGES[static_cast<std::size_t>(AsmError::BadRelocatable)]);
+                        AsmError::BadRelocatable);
         symbol->object_index = 0;
         continue;
       }
@@ -230,8 +229,7 @@ bool write_object_file(Assembler& assembler, const std::string& path) {
   for (const auto& section : assembler.sections.list)
     if (section->number != 0) ++written;
   if (written > OBJECT_SECTION_LIMIT) {
-    report_error_at(assembler, assembler.source_name, 0,
-                    ASM_ERROR_MESSAGES[static_cast<std::size_t>(AsmError::TooManySections)]);
+    report_error_at(assembler, assembler.source_name, 0, AsmError::TooManySections);
     return false;
   }
   std::vector<std::uint8_t> image = build_object_image(assembler);

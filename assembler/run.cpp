@@ -65,7 +65,7 @@ void merge_sections(Assembler& assembler, bool& remembered_listing_pass) {
   }
   if (assembler.sections.list.size() > OBJECT_SECTION_LIMIT)
     report_error_at(assembler, assembler.file_names.name(assembler.position.file), assembler.position.line,
-                    ASM_ERROR_MESSAGES[static_cast<std::size_t>(AsmError::TooManySections)]);
+                    AsmError::TooManySections);
 }
 
 }  // namespace
