@@ -96,6 +96,7 @@ class Temporaries {
   std::function<std::string()> next_stem;
 
  private:
+  std::string fresh_stem() const;
   void set_names(const std::string& stem);
 
   std::optional<std::string> directory_;

@@ -33,8 +33,10 @@ void make_temporary_names(Driver& driver) {
 void Temporaries::choose(const std::optional<std::string>& directory) {
   remove();
   directory_ = directory;
-  set_names(next_stem ? next_stem() : platform::unique_file_stem());
+  set_names(fresh_stem());
 }
+
+std::string Temporaries::fresh_stem() const { return next_stem ? next_stem() : platform::unique_file_stem(); }
 
 void Temporaries::set_names(const std::string& stem) {
   // The separator is always added, even after a directory that ends in one.
@@ -46,7 +48,7 @@ void Temporaries::set_names(const std::string& stem) {
 bool Temporaries::create() {
   remove();
   for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
-    if (attempt > 0) set_names(next_stem ? next_stem() : platform::unique_file_stem());
+    if (attempt > 0) set_names(fresh_stem());
     platform::CreateResult first = platform::create_new_file(first_);
     if (first == platform::CreateResult::exists) continue;
     if (first == platform::CreateResult::failed) {
