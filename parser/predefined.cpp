@@ -14,18 +14,16 @@ namespace {
 constexpr std::array<const char*, 12> MONTH_NAMES{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// A file name as a C string literal: each backslash doubled.
-std::string quoted_file_name(std::string_view name) {
-  std::string text = "\"";
-  for (char c : name) {
+}  // namespace
+
+std::string doubled_backslashes(std::string_view name) {
+  std::string text;
+  for (const char c : name) {
     if (c == '\\') text += '\\';
     text += c;
   }
-  text += '"';
   return text;
 }
-
-}  // namespace
 
 int SpecialNames::find(std::string_view name) {
   if (name.size() != 7 && name.size() != 8) return 0;
@@ -87,7 +85,7 @@ TokenList::iterator SpecialNames::expand(TokenList& list, TokenList::iterator na
     }
     case 4:
       replacement.kind = TokenKind::string;
-      replacement.text = tokenizer_.save_text(quoted_file_name(input_.current_file_name()));
+      replacement.text = tokenizer_.save_text('"' + doubled_backslashes(input_.current_file_name()) + '"');
       break;
     case 5:
       replacement.kind = TokenKind::number;

@@ -37,6 +37,10 @@ inline constexpr std::array<SpecialName, 8> SPECIAL_NAME_TABLE{{
     {"__TRGT__", 8},
 }};
 
+// A file name as the text of a string literal: each backslash doubled
+// (__FILE__, and the "#line" lines of the preprocessed text).
+std::string doubled_backslashes(std::string_view name);
+
 class SpecialNames {
  public:
   static constexpr int DEFINED = 1;

@@ -75,12 +75,7 @@ class PreprocessedWriter {
   void mark_position(long line) {
     const std::string_view file = parser_.input.current_file_name();
     if (marked_ && file == file_ && line == expected_line_) return;
-    std::string name;
-    for (const char c : file) {
-      if (c == '\\') name += '\\';
-      name += c;
-    }
-    put(support::format("#line %ld \"%s\"\n", line, name.c_str()));
+    put(support::format("#line %ld \"%s\"\n", line, doubled_backslashes(file).c_str()));
     marked_ = true;
     file_ = file;
     expected_line_ = line;
