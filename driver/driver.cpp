@@ -10,6 +10,11 @@
 
 namespace driver {
 
+void write_stdout(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 int run_driver(Driver& driver, std::span<const std::string> arguments, std::string_view own_path) {
   driver.program = arguments.empty() ? std::string() : arguments.front();
   split_driver_path(driver, own_path.empty() ? std::string_view(driver.program) : own_path);
@@ -28,12 +33,10 @@ int run_driver(Driver& driver, std::span<const std::string> arguments, std::stri
     // With -sm standard output holds only the dependency lines.
     if (!options.only_dependencies) {
       std::string line = operand + ":\n";
-      if (options.no_execute) {
+      if (options.no_execute)
         platform::write_stderr(line);
-      } else {
-        std::fputs(line.c_str(), stdout);
-        std::fflush(stdout);
-      }
+      else
+        write_stdout(line);
     }
     SourceKind kind = classify_source_file(driver, operand);
     if (kind == SourceKind::unknown) {

@@ -146,6 +146,10 @@ int run_passes(Driver& driver, const std::string& operand, SourceKind kind);
 // Removes the temporaries when this run made them; errors are ignored.
 void driver_cleanup(Driver& driver);
 
+// Writes text to standard output at once, so that it comes before what a
+// pass then writes there.
+void write_stdout(std::string_view text);
+
 // Removes the temporaries and ends the run with status 2. The interrupt
 // between two passes does the same through the pending-removal registry.
 [[noreturn]] void driver_on_interrupt(Driver& driver);

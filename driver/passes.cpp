@@ -1,6 +1,5 @@
 // Kinds of operand and the chain of passes run on one operand.
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -200,11 +199,6 @@ PassCommand build_command(const Driver& driver, Pass pass, const PassFiles& file
   }
   command.add_quoted(" ", files.input);
   return command;
-}
-
-void write_stdout(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
 }
 
 }  // namespace
