@@ -158,8 +158,10 @@ void Preprocessor::define_command_line_symbol(std::string_view name, std::string
     text += ' ';
     text += value;
   }
-  const TokenList line = tokenizer_.scan_text(text, parser_.input.current_line(), 0);
-  define(line, line.begin());
+  // As "#define" would have it: a name that begins with a digit is no
+  // identifier.
+  TokenList line = tokenizer_.scan_text(text, parser_.input.current_line(), 0);
+  directive_define(line, line.begin(), true);
 }
 
 void Preprocessor::directive_define(TokenList& line, TokenList::iterator operand, bool active) {
