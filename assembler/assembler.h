@@ -136,4 +136,13 @@ struct Assembler {
   SourcePosition position;
 };
 
+// A value that the code depends on (a label, a relocatable equ, the place
+// of a branch) differs from the previous pass: another pass must follow.
+// Once errors were counted only pass 1 asks, so that a faulty source does
+// not repeat its passes.
+inline void request_another_pass(Assembler& assembler) {
+  if (assembler.pass != 0 && (assembler.diagnostics.error_count() == 0 || assembler.pass == 1))
+    assembler.another_pass = true;
+}
+
 }  // namespace assembler

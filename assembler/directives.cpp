@@ -57,22 +57,6 @@ void note_data_size(Assembler& assembler) {
     assembler.last_label->size = current_address(assembler) - assembler.last_label->value;
 }
 
-void record_first_definition(Assembler& assembler, SymbolEntry& symbol) {
-  if (symbol.is_defined()) return;
-  if (!symbol.has(symbol_flag::LOCAL)) {
-    symbol.file = assembler.position.file;
-    symbol.line = assembler.position.line;
-  }
-  symbol.global_line = assembler.input.assembly_line;
-}
-
-void mark_multiply_defined(SymbolEntry& symbol) {
-  if (symbol.has(symbol_flag::LOCAL))
-    symbol.flags |= symbol_flag::MULTIPLY_DEFINED_LOCAL;
-  else
-    symbol.line = -1;
-}
-
 constexpr std::uint8_t KEPT_OBJECT_FLAGS = object_flag::PUBLIC | object_flag::REFERENCED;
 constexpr std::uint8_t TAKEN_OBJECT_FLAGS =
     object_flag::ZERO_PAGE | object_flag::BIT | object_flag::LONG | object_flag::CODE;
@@ -113,10 +97,10 @@ void directive_define(Assembler& assembler, const KeywordEntry& keyword, std::st
 
   if (assembler.pass == 0 && symbol.is_defined() && !(is_set && symbol.has(symbol_flag::SET))) {
     force_line_error(assembler, AsmError::MultiplyDefined, name);
-    mark_multiply_defined(symbol);
+    symbol.mark_multiply_defined();
     return;
   }
-  record_first_definition(assembler, symbol);
+  note_definition(assembler, symbol);
   std::int32_t result =
       bit < 0 ? value.value : static_cast<std::int32_t>(static_cast<std::uint32_t>(value.value) * 8u + static_cast<std::uint32_t>(bit));
 
@@ -153,9 +137,7 @@ void directive_define(Assembler& assembler, const KeywordEntry& keyword, std::st
   }
   std::uint8_t taken = target != nullptr ? static_cast<std::uint8_t>(target->object_flags & TAKEN_OBJECT_FLAGS)
                                          : static_cast<std::uint8_t>(assembler.sections.current->attributes & TAKEN_OBJECT_FLAGS);
-  if (assembler.pass != 0 && symbol.value != result &&
-      (assembler.diagnostics.error_count() == 0 || assembler.pass == 1))
-    assembler.another_pass = true;
+  if (symbol.value != result) request_another_pass(assembler);
   symbol.value = result;
   symbol.section = value.section;
   symbol.object_flags = static_cast<std::uint8_t>((symbol.object_flags & KEPT_OBJECT_FLAGS) | object_flag::DEFINED | taken);
@@ -382,7 +364,7 @@ void directive_lit(Assembler& assembler, std::string_view label) {
     return;
   }
   if (symbol.has(symbol_flag::REGISTER)) return;
-  record_first_definition(assembler, symbol);
+  note_definition(assembler, symbol);
   symbol.flags |= symbol_flag::LITERAL;
   symbol.text = assembler.lexer.string;
   symbol.object_flags |= object_flag::DEFINED;

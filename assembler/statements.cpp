@@ -33,13 +33,6 @@ void finish_statement(Assembler& assembler, bool listed_in_no_output_section = f
 // local-label scope.
 bool is_generated_label(std::string_view name) { return name.size() > 1 && name[0] == '.' && name[1] >= '0' && name[1] <= '9'; }
 
-void mark_multiply_defined(SymbolEntry& symbol) {
-  if (symbol.has(symbol_flag::LOCAL))
-    symbol.flags |= symbol_flag::MULTIPLY_DEFINED_LOCAL;
-  else
-    symbol.line = -1;
-}
-
 }  // namespace
 
 void mark_listing_address(Assembler& assembler, AddressMode mode) {
@@ -98,13 +91,9 @@ void define_label(Assembler& assembler, std::string_view name, bool make_public)
   }
   if (assembler.pass == 0 && symbol.is_defined()) {
     force_line_error(assembler, AsmError::MultiplyDefined, name);
-    mark_multiply_defined(symbol);
+    symbol.mark_multiply_defined();
   } else if (!symbol.is_defined()) {
-    if (!symbol.has(symbol_flag::LOCAL)) {
-      symbol.file = assembler.position.file;
-      symbol.line = assembler.position.line;
-    }
-    symbol.global_line = assembler.input.assembly_line;
+    note_definition(assembler, symbol);
   } else if (symbol.is_multiply_defined() && (assembler.listing_state.bits & listing_bit::WRITTEN)) {
     record_line_error(assembler, AsmError::MultiplyDefined, name);
   }
@@ -124,9 +113,7 @@ void define_label(Assembler& assembler, std::string_view name, bool make_public)
   symbol.flags &= static_cast<std::uint16_t>(~(symbol_flag::STANDS_FOR | symbol_flag::BIT));
   symbol.target = nullptr;
   std::int32_t value = current_address(assembler);
-  if (assembler.pass != 0 && symbol.value != value &&
-      (assembler.diagnostics.error_count() == 0 || assembler.pass == 1))
-    assembler.another_pass = true;
+  if (symbol.value != value) request_another_pass(assembler);
   symbol.value = value;
   if (make_public) symbol.object_flags |= object_flag::PUBLIC;
   if (!symbol.has(symbol_flag::LOCAL) && !is_generated_label(name)) ++assembler.local_scope;

@@ -107,6 +107,15 @@ void reset_symbols(Assembler& assembler) {
   assembler.last_label = nullptr;
 }
 
+void note_definition(Assembler& assembler, SymbolEntry& symbol) {
+  if (symbol.is_defined()) return;
+  if (!symbol.has(symbol_flag::LOCAL)) {
+    symbol.file = assembler.position.file;
+    symbol.line = assembler.position.line;
+  }
+  symbol.global_line = assembler.input.assembly_line;
+}
+
 void record_reference(Assembler& assembler, SymbolEntry& symbol) {
   if (assembler.pass != 0) return;
   std::int32_t line = assembler.input.assembly_line;

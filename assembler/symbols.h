@@ -77,6 +77,12 @@ struct SymbolEntry {
   bool is_multiply_defined() const {
     return has(symbol_flag::LOCAL) ? has(symbol_flag::MULTIPLY_DEFINED_LOCAL) : line == -1;
   }
+  void mark_multiply_defined() {
+    if (has(symbol_flag::LOCAL))
+      flags |= symbol_flag::MULTIPLY_DEFINED_LOCAL;
+    else
+      line = -1;
+  }
   // Tested by ifdef/ifndef and nothing else: never reported, never written.
   bool only_tested_by_ifdef() const {
     return has(symbol_flag::IFDEF_ONLY) && !is_defined() && !is_referenced();
@@ -135,6 +141,11 @@ SymbolEntry& lookup_symbol(Assembler& assembler, std::string_view name);
 // section, but without references or public and referenced marks of the
 // operand before. Macros are dropped: a keyword they redefined is back.
 void reset_symbols(Assembler& assembler);
+
+// Where a symbol not defined yet gets its definition: the file and line
+// (not for a local label, whose line holds its scope) and the assembled
+// line that orders definitions. Nothing for a symbol already defined.
+void note_definition(Assembler& assembler, SymbolEntry& symbol);
 
 // Notes a use of the symbol for the cross reference: the line, once per
 // line, recorded in the first pass (every pass sees the same lines) and

@@ -100,7 +100,7 @@ class InstructionEncoder {
   std::int64_t reach_value(const ExpressionValue& target) {
     std::int64_t value = target.value;
     if (moved_ == 0 || target.symbol == nullptr || value <= start_) return value;
-    if (a_.diagnostics.error_count() == 0 || a_.pass == 1) a_.another_pass = true;
+    request_another_pass(a_);
     return value + moved_;
   }
 
