@@ -220,7 +220,6 @@ std::optional<std::string_view> SourceInput::read_logical_line(bool append) {
     }
     break;
   }
-  line_start_ = start;
   line_end_ = pos;
   const std::size_t length = pos - start;
   if (cut)

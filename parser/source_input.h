@@ -199,8 +199,8 @@ class SourceInput {
   bool applying_definitions_ = false;
 
   std::unique_ptr<char[]> buffer_;
-  std::size_t line_start_ = 0;  // the logical line read last
-  std::size_t line_end_ = 0;    // offset of its terminating zero
+  // Offset of the terminating zero of the logical line read last.
+  std::size_t line_end_ = 0;
   std::vector<std::size_t> line_starts_;
   std::size_t physical_lines_ = 0;
   bool end_of_input_ = false;
