@@ -328,10 +328,6 @@ void directive_offset(Assembler& assembler) {
   enter_offset_section(assembler, start);
 }
 
-void section_change_hook(Assembler& assembler, const std::function<void(Assembler&)>& hook) {
-  if (assembler.options.line_debug && hook) hook(assembler);
-}
-
 void directive_save_restore(Assembler& assembler, std::uint8_t value) {
   leave_offset_section(assembler);
   SectionTable& sections = assembler.sections;
@@ -343,11 +339,11 @@ void directive_save_restore(Assembler& assembler, std::uint8_t value) {
     record_line_error(assembler, "missing save directive");
     return;
   }
-  section_change_hook(assembler, assembler.hooks.before_section_change);
+  before_section_change(assembler);
   set_current_section(assembler, *sections.stack.back());
   sections.stack.pop_back();
   assembler.last_label = nullptr;
-  section_change_hook(assembler, assembler.hooks.after_section_change);
+  after_section_change(assembler);
 }
 
 void directive_lit(Assembler& assembler, std::string_view label) {

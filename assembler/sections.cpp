@@ -151,17 +151,17 @@ SectionEntry* declare_section(Assembler& assembler, std::string_view name, bool 
   return section;
 }
 
-void before_change(Assembler& assembler) {
+}  // namespace
+
+void before_section_change(Assembler& assembler) {
   if (assembler.options.line_debug && assembler.hooks.before_section_change)
     assembler.hooks.before_section_change(assembler);
 }
 
-void after_change(Assembler& assembler) {
+void after_section_change(Assembler& assembler) {
   if (assembler.options.line_debug && assembler.hooks.after_section_change)
     assembler.hooks.after_section_change(assembler);
 }
-
-}  // namespace
 
 void reset_sections(Assembler& assembler) {
   SectionTable& table = assembler.sections;
@@ -253,7 +253,7 @@ std::int32_t current_address(const Assembler& assembler) {
 void directive_section(Assembler& assembler, std::string_view label) {
   SectionTable& table = assembler.sections;
   if (assembler.options.line_debug) leave_offset_section(assembler);
-  before_change(assembler);
+  before_section_change(assembler);
   assembler.last_label = nullptr;
 
   std::uint8_t attributes = assembler.target.default_section_attributes;
@@ -340,7 +340,7 @@ void directive_section(Assembler& assembler, std::string_view label) {
     }
   }
   if (section != nullptr) set_current_section(assembler, *section);
-  after_change(assembler);
+  after_section_change(assembler);
 }
 
 void directive_switch(Assembler& assembler, std::uint8_t value) {
@@ -355,10 +355,10 @@ void directive_switch(Assembler& assembler, std::uint8_t value) {
     }
   }
   if (assembler.options.line_debug) leave_offset_section(assembler);
-  before_change(assembler);
+  before_section_change(assembler);
   if (find_section(assembler, name, SectionLookup::Find) == nullptr)
     record_line_error(assembler, AsmError::NotDefined, name);
-  after_change(assembler);
+  after_section_change(assembler);
 }
 
 }  // namespace assembler

@@ -159,6 +159,11 @@ SectionEntry* find_section(Assembler& assembler, std::string_view name, SectionL
 // is odd gets one fill byte (a bss section only the location).
 void pad_even_sections(Assembler& assembler);
 
+// Around a change of the current section by section, switch, bsct and
+// restore: with -x, the hooks that close and open the debug ranges.
+void before_section_change(Assembler& assembler);
+void after_section_change(Assembler& assembler);
+
 // Makes a section current; a structure-offset section in force ends.
 void set_current_section(Assembler& assembler, SectionEntry& section);
 // Opens the structure-offset section at start (ending one in force).
