@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/win32/module_path.h"
+
 namespace platform {
 
 ModuleHandle load_library(const std::string& path) {
@@ -30,17 +32,7 @@ ModuleHandle own_module_handle() { return ::GetModuleHandleA(nullptr); }
 
 std::string module_file_name(ModuleHandle module) {
   if (module == nullptr) return {};
-  std::string buffer(MAX_PATH, '\0');
-  for (;;) {
-    DWORD n = ::GetModuleFileNameA(static_cast<HMODULE>(module), buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) {
-      buffer.resize(n);
-      return buffer;
-    }
-    // Cut to the buffer: a directory taken from it would be wrong.
-    buffer.resize(buffer.size() * 2);
-  }
+  return win32::module_path(static_cast<HMODULE>(module));
 }
 
 }  // namespace platform

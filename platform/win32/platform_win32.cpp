@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/win32/module_path.h"
+
 namespace platform {
 
 unsigned long process_id() { return static_cast<unsigned long>(::GetCurrentProcessId()); }
@@ -42,19 +44,22 @@ std::optional<std::string> get_environment(const char* name) {
   }
 }
 
-std::string own_program_path() {
+std::string win32::module_path(HMODULE module) {
   std::string buffer(MAX_PATH, '\0');
   for (;;) {
-    DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    DWORD n = ::GetModuleFileNameA(module, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return {};
     if (n < buffer.size()) {
       buffer.resize(n);
       return buffer;
     }
-    // The name was cut to the buffer: try again with more room.
+    // The name was cut to the buffer (a directory taken from it would be
+    // wrong): try again with more room.
     buffer.resize(buffer.size() * 2);
   }
 }
+
+std::string own_program_path() { return win32::module_path(nullptr); }
 
 std::vector<std::string> find_matching_files(const std::string& pattern) {
   // The directory search of the system itself, with its own matching rules
