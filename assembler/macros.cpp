@@ -3,6 +3,7 @@
 #include "assembler/assembler.h"
 #include "assembler/expressions.h"
 #include "assembler/lexer.h"
+#include "assembler/statements.h"
 
 namespace assembler {
 
@@ -29,8 +30,6 @@ std::string_view scan_parameter_name(Assembler& assembler) {
   advance_char(assembler, end - start);
   return lexer.text.substr(start, end - start);
 }
-
-void skip_rest(Assembler& assembler) { start_statement(assembler, assembler.input.line, assembler.input.line.size()); }
 
 bool is_end_of_body(const KeywordEntry* keyword, std::string_view name) {
   return keyword != nullptr && keyword->directive == Directive::EndBody && keyword->name == name;
@@ -251,7 +250,7 @@ std::vector<std::string> split_macro_arguments(Assembler& assembler, std::string
 
 void invoke_macro(Assembler& assembler, const KeywordEntry& keyword, std::string_view suffix, std::string_view text) {
   std::vector<std::string> arguments = split_macro_arguments(assembler, text);
-  skip_rest(assembler);
+  skip_rest_of_statement(assembler);
   if (!input_nesting_allows(assembler, "macro nesting too deep")) return;
   auto expansion = std::make_unique<MacroExpansion>();
   expansion->number = ++assembler.macros.expansion_counter;
@@ -323,7 +322,7 @@ void directive_macro(Assembler& assembler, std::string_view label) {
       std::string_view name = scan_parameter_name(assembler);
       if (name.empty()) {
         record_line_error(assembler, "missing argument name");
-        skip_rest(assembler);
+        skip_rest_of_statement(assembler);
         break;
       }
       body->parameters.emplace_back(name);
@@ -333,7 +332,7 @@ void directive_macro(Assembler& assembler, std::string_view label) {
       skip_blanks(assembler);
       if (current_char(assembler) != '\\') {
         record_line_error(assembler, "missing argument name");
-        skip_rest(assembler);
+        skip_rest_of_statement(assembler);
         break;
       }
     }
@@ -383,7 +382,7 @@ void directive_repeat(Assembler& assembler, std::uint8_t value) {
     }
     const LexerState& lexer = assembler.lexer;
     recorder.items = split_macro_arguments(assembler, lexer.text.substr(lexer.pos));
-    skip_rest(assembler);
+    skip_rest_of_statement(assembler);
   }
   assembler.macros.recorder = std::move(recorder);
 }

@@ -5,6 +5,7 @@
 #include "assembler/assembler.h"
 #include "assembler/expressions.h"
 #include "assembler/lexer.h"
+#include "assembler/statements.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "support/format.h"
@@ -135,8 +136,6 @@ void pop_input(Assembler& assembler) {
   if (!input.stack.empty() && input.stack.back().file)
     assembler.listing_state.bits &= static_cast<std::uint8_t>(~listing_bit::UNLISTED_EXPANSION);
 }
-
-void skip_rest(Assembler& assembler) { start_statement(assembler, assembler.input.line, assembler.input.line.size()); }
 
 // A decimal number of the .source range; false when there is none.
 bool decimal(std::string_view text, std::size_t& pos, std::int32_t& value) {
@@ -290,7 +289,7 @@ void directive_source(Assembler& assembler) {
   assembler.listing_state.bits |= listing_bit::LINE_NOT_LISTED;
   // C source lines go into the listing only.
   if ((assembler.listing_state.bits & listing_bit::WRITTEN) == 0) {
-    skip_rest(assembler);
+    skip_rest_of_statement(assembler);
     return;
   }
   Token token = asm_next_token(assembler);
