@@ -6,7 +6,6 @@
 #include "assembler/expressions.h"
 #include "assembler/lexer.h"
 #include "assembler/statements.h"
-#include "platform/files.h"
 #include "platform/platform.h"
 #include "support/format.h"
 
