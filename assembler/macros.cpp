@@ -251,23 +251,17 @@ std::vector<std::string> split_macro_arguments(Assembler& assembler, std::string
 void invoke_macro(Assembler& assembler, const KeywordEntry& keyword, std::string_view suffix, std::string_view text) {
   std::vector<std::string> arguments = split_macro_arguments(assembler, text);
   skip_rest_of_statement(assembler);
-  if (!input_nesting_allows(assembler, "macro nesting too deep")) return;
-  auto expansion = std::make_unique<MacroExpansion>();
-  expansion->number = ++assembler.macros.expansion_counter;
-  expansion->body = keyword.macro;
-  expansion->arguments = std::move(arguments);
-  expansion->suffix = std::string(suffix);
-  expansion->conditional_depth = assembler.conditionals.entries.size();
-  push_expansion(assembler, std::move(expansion));
+  start_macro_expansion(assembler, keyword.macro, std::move(arguments), suffix);
 }
 
 void start_macro_expansion(Assembler& assembler, std::shared_ptr<const MacroDefinition> body,
-                           std::vector<std::string> arguments) {
+                           std::vector<std::string> arguments, std::string_view suffix) {
   if (!input_nesting_allows(assembler, "macro nesting too deep")) return;
   auto expansion = std::make_unique<MacroExpansion>();
   expansion->number = ++assembler.macros.expansion_counter;
   expansion->body = std::move(body);
   expansion->arguments = std::move(arguments);
+  expansion->suffix = std::string(suffix);
   expansion->conditional_depth = assembler.conditionals.entries.size();
   push_expansion(assembler, std::move(expansion));
 }

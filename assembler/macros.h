@@ -91,10 +91,10 @@ void check_unclosed_body(Assembler& assembler);
 // Splits the text after a macro's keyword and makes the expansion current.
 void invoke_macro(Assembler& assembler, const KeywordEntry& keyword, std::string_view suffix,
                   std::string_view text);
-// Starts an expansion of a body with the given arguments (the debug header
-// of -x, say).
+// Starts an expansion of a body with the given arguments and the size
+// suffix of the call (a macro call, the debug header of -x).
 void start_macro_expansion(Assembler& assembler, std::shared_ptr<const MacroDefinition> body,
-                           std::vector<std::string> arguments);
+                           std::vector<std::string> arguments, std::string_view suffix = {});
 // The next line of an expansion (the next round of a repeat when a round
 // ends); false when the expansion has ended.
 bool expand_macro_line(Assembler& assembler, MacroExpansion& expansion, std::string& line);
