@@ -11,10 +11,14 @@ namespace platform {
 
 // The separator of this host's paths: put between a directory and a name
 // that a tool builds, and found in the system's own paths.
+// FILE_NAMES_IGNORE_CASE: whether one file answers to every spelling of its
+// name in upper and lower case.
 #ifdef _WIN32
 inline constexpr char PATH_SEPARATOR = '\\';
+inline constexpr bool FILE_NAMES_IGNORE_CASE = true;
 #else
 inline constexpr char PATH_SEPARATOR = '/';
+inline constexpr bool FILE_NAMES_IGNORE_CASE = false;
 #endif
 
 // This process's identifier.

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <new>
 #include <stdexcept>
 
@@ -24,8 +26,15 @@ void expand_wildcards(std::vector<std::string>& operands) {
       wildcard_seen = true;
       std::size_t cut = last_path_separator(operand);
       std::string directory = cut == std::string::npos ? std::string() : operand.substr(0, cut + 1);
-      // Names keep their case: file names are case-sensitive here.
-      for (const std::string& name : platform::find_matching_files(operand)) expanded.push_back(directory + name);
+      std::vector<std::string> names = platform::find_matching_files(operand);
+      // Where case tells no files apart, the names found are given in lower
+      // case; elsewhere the case is part of the name and stays.
+      if constexpr (platform::FILE_NAMES_IGNORE_CASE) {
+        for (std::string& name : names)
+          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::sort(names.begin(), names.end());
+      }
+      for (const std::string& name : names) expanded.push_back(directory + name);
     }
   } catch (const std::bad_alloc&) {
     expansion_overflow();
