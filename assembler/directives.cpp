@@ -443,16 +443,10 @@ void directive_section_with_label(Assembler& assembler, std::string_view label) 
 // clist, dlist and mlist: "on", or "off" ("of" is enough), in either case;
 // other text leaves the switch and stays unread.
 void directive_listing_switch(Assembler& assembler, std::uint8_t which) {
-  skip_blanks(assembler);
-  std::size_t start = assembler.lexer.pos;
-  std::string word = lower_case(scan_identifier(assembler));
-  bool on = word == "on";
-  if (!on && !word.starts_with("of")) {
-    assembler.lexer.pos = start;
-    return;
-  }
+  std::optional<bool> on = scan_on_off(assembler);
+  if (!on) return;
   ListingState& listing = assembler.listing_state;
-  (which == 0 ? listing.clist : which == 1 ? listing.dlist : listing.mlist) = on;
+  (which == 0 ? listing.clist : which == 1 ? listing.dlist : listing.mlist) = *on;
 }
 
 void directive_title(Assembler& assembler, bool subtitle) {

@@ -222,6 +222,16 @@ std::string_view scan_identifier(Assembler& assembler, bool escapes) {
   return lexer.text.substr(start, lexer.pos - start);
 }
 
+std::optional<bool> scan_on_off(Assembler& assembler) {
+  skip_blanks(assembler);
+  const std::size_t start = assembler.lexer.pos;
+  std::string word = lower_case(scan_identifier(assembler));
+  if (word == "on") return true;
+  if (word.starts_with("of")) return false;
+  assembler.lexer.pos = start;
+  return std::nullopt;
+}
+
 std::int32_t parse_numeric_constant(Assembler& assembler) {
   LexerState& lexer = assembler.lexer;
   std::int32_t value;

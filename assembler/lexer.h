@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,11 @@ bool at_statement_end(const Assembler& assembler);
 // escapes, the macro escapes "\@", "\\", "\#", a backslash and a letter or
 // digit, and a backslash with "(" up to the next ")" are name characters.
 std::string_view scan_identifier(Assembler& assembler, bool escapes = false);
+
+// The operand of a switch directive (clist, dlist, mlist, scross): "on", or
+// "off" ("of" is enough), in either case. Other text stays unread and gives
+// nothing.
+std::optional<bool> scan_on_off(Assembler& assembler);
 
 // A number at the scan position (which holds a digit): "0x" hexadecimal, or
 // digits and letters up to "q" whose last letter may choose the base (b

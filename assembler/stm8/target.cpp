@@ -51,23 +51,7 @@ void stm8_pass_hook(Assembler& assembler) {
 }
 
 void directive_scross(Assembler& assembler) {
-  skip_blanks(assembler);
-  auto lower = [&](std::size_t ahead) {
-    char c = '\0';
-    std::string_view text = assembler.lexer.text;
-    std::size_t at = assembler.lexer.pos + ahead;
-    if (at < text.size()) c = text[at];
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  };
-  if (lower(0) != 'o') return;
-  if (lower(1) == 'n') {
-    assembler.target.scross = true;
-    advance_char(assembler, 2);
-  } else if (lower(1) == 'f') {
-    // "of" is enough; a second "f" belongs to the word.
-    assembler.target.scross = false;
-    advance_char(assembler, lower(2) == 'f' ? 3 : 2);
-  }
+  if (std::optional<bool> on = scan_on_off(assembler)) assembler.target.scross = *on;
 }
 
 void directive_scheck(Assembler& assembler) {
