@@ -15,6 +15,8 @@ bool kept_private_by_all_public(const SymbolEntry& symbol) {
          symbol.has(symbol_flag::REGISTER) || symbol.has(symbol_flag::LOCAL) || symbol.has(symbol_flag::LITERAL);
 }
 
+// Whether a symbol is public in the object file: one declared public that
+// is defined or referenced, and with -p any such symbol but a few kinds.
 bool becomes_public(const Assembler& assembler, const SymbolEntry& symbol) {
   if (symbol.is_public()) return symbol.is_defined() || symbol.is_referenced();
   return assembler.options.all_public && (symbol.is_defined() || symbol.is_referenced()) &&
@@ -129,11 +131,10 @@ void number_symbols(Assembler& assembler) {
         continue;
       }
     }
-    if (!symbol->is_defined() && !symbol->is_referenced())
-      symbol->object_flags &= static_cast<std::uint8_t>(~object_flag::PUBLIC);
-    if (assembler.options.all_public && (symbol->is_defined() || symbol->is_referenced()) &&
-        !kept_private_by_all_public(*symbol))
+    if (becomes_public(assembler, *symbol))
       symbol->object_flags |= object_flag::PUBLIC;
+    else
+      symbol->object_flags &= static_cast<std::uint8_t>(~object_flag::PUBLIC);
     // Only symbols that are written get an index, so that indices and
     // record positions agree.
     bool indexed = symbol->is_public() && !symbol->has(symbol_flag::STANDS_FOR);
