@@ -197,12 +197,13 @@ std::vector<std::uint8_t> build_object_image(const Assembler& assembler) {
   const std::vector<DebugRecord>& records = assembler.debug_records;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const DebugRecord& record = records[i];
-    if (record.type == 32 && i + 1 < records.size() && records[i + 1].type == 16 &&
-        records[i + 1].section == record.section && records[i + 1].address == record.address) {
+    const DebugRecord* next = i + 1 < records.size() ? &records[i + 1] : nullptr;
+    if (record.type == debug_type::START && next != nullptr && next->type == debug_type::END_FUNCTION &&
+        next->section == record.section && next->address == record.address) {
       ++i;
       continue;
     }
-    std::string_view text = std::string_view(record.text).substr(0, 255);
+    std::string_view text = std::string_view(record.text).substr(0, DEBUG_TEXT_LIMIT);
     image.put32(u32(record.address));
     image.put8(record.type);
     image.put8(static_cast<std::uint32_t>(record.section));
