@@ -14,6 +14,7 @@
 #include "assembler/expressions.h"
 #include "assembler/lexer.h"
 #include "assembler/object_writer.h"
+#include "assembler/statements.h"
 #include "assembler/target.h"
 #include "support/options.h"
 
@@ -67,8 +68,9 @@ class Stm8Test : public ::testing::Test {
   }
 
   // Assembles a program over passes: pass 0, the numbering, then passes
-  // until no label moves. Lines are "name:" labels, instructions, and the
-  // directives ds, switch, scross and .scheck. Returns the messages as
+  // until no label moves. Lines are "name:" labels (defined as the statement
+  // level defines them), instructions, and the directives ds, switch, scross
+  // and .scheck. Returns the messages as
   // "line: message"; the sections keep the last pass's contents.
   std::vector<std::string> run(const std::vector<std::string>& program, int pass_limit = 200) {
     std::vector<std::string> messages;
@@ -108,7 +110,7 @@ class Stm8Test : public ::testing::Test {
     std::string_view name = scan_identifier(a);
     skip_blanks(a);
     if (current_char(a) == ':') {
-      define_label(name);
+      define_label(a, name, false);
       return;
     }
     KeywordEntry* keyword = find_keyword(a, name);
@@ -127,21 +129,6 @@ class Stm8Test : public ::testing::Test {
       FAIL() << "not in the test's language: " << line;
     }
     if (asm_next_token(a).code != TokenCode::End) record_line_error(a, AsmError::BadCommentDelimiter);
-  }
-
-  void define_label(std::string_view name) {
-    SymbolEntry& label = lookup_symbol(a, name);
-    std::int32_t value = current_address(a);
-    const SectionEntry& section = *a.sections.current;
-    if (a.pass > 0 && label.value != value && (a.diagnostics.error_count() == 0 || a.pass == 1))
-      a.another_pass = true;
-    label.value = value;
-    label.section = section.number;
-    label.object_flags |= object_flag::DEFINED;
-    if (section.has(section_attribute::ABS)) {
-      label.object_flags |= object_flag::ABSOLUTE;
-      label.section = 0;
-    }
   }
 
   std::string line_;
