@@ -26,9 +26,7 @@ SectionEntry* SectionTable::find_open(std::string_view name) {
   while (named.first_open < named.sections.size() &&
          named.sections[named.first_open]->has_flag(section_flag::CLOSED))
     ++named.first_open;
-  for (std::size_t i = named.first_open; i < named.sections.size(); ++i)
-    if (!named.sections[i]->has_flag(section_flag::CLOSED)) return named.sections[i];
-  return nullptr;
+  return named.first_open < named.sections.size() ? named.sections[named.first_open] : nullptr;
 }
 
 SectionEntry* SectionTable::registered(int number) const {
