@@ -10,8 +10,11 @@
 #include "parser/names.h"
 #include "parser/options.h"
 #include "parser/preprocessor.h"
+#include "parser/records/pools.h"
 #include "parser/source_input.h"
 #include "parser/token_stream.h"
+#include "parser/types/spaces.h"
+#include "parser/types/type_rules.h"
 #include "parser/unit_output.h"
 #include "support/dependency_line.h"
 
@@ -40,6 +43,11 @@ struct Parser {
   // What the parser reads: tokens from the preprocessed lines. It gives
   // messages their positions.
   TokenStream tokens{*this};
+  // The records of declarations, types, expressions and statements.
+  RecordPools records{diagnostics};
+  TypeRules types{*this};
+  // Space modifiers, default spaces and the placement pragmas.
+  SpaceModel spaces{*this};
 };
 
 // Runs cp8 over its command line (the program path first) and returns the

@@ -6,9 +6,6 @@
 
 namespace parser {
 
-// Nothing uses a space modifier before declarations are parsed.
-void register_space_modifiers(Parser&) {}
-
 // The intermediate code needs the declaration parser. Its main loop will
 // take the lines that Preprocessor::next_line gives, through the token
 // stream, one top-level declaration at a time.

@@ -25,7 +25,9 @@ class PreprocessFixture : public testing::Test {
   void start(const std::string& text, const std::vector<std::string>& options = {}) {
     auto fresh = std::make_unique<parser::Parser>();
     fresh->preprocessor.enumeration_value = parser_->preprocessor.enumeration_value;
-    fresh->preprocessor.placement_pragmas = parser_->preprocessor.placement_pragmas;
+    // A parser's own pragma handler goes with it.
+    if (parser_->preprocessor.placement_pragmas != &parser_->spaces)
+      fresh->preprocessor.placement_pragmas = parser_->preprocessor.placement_pragmas;
     parser_ = std::move(fresh);
     parser::ParserOptions& o = parser_->options;
     std::vector<std::string> arguments = options;

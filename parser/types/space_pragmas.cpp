@@ -1,0 +1,207 @@
+// "#pragma space", "#pragma section" and "#pragma attribute". The
+// preprocessor hands each its operands, not macro-expanded, with a ";" in
+// place of the line's end, and reports the line as bad when the handler
+// leaves tokens before that ";".
+#include "parser/parser.h"
+#include "parser/types/spaces.h"
+
+namespace parser {
+
+namespace {
+
+// Reads the operands of a pragma for as long as it lives.
+class OperandSource {
+ public:
+  OperandSource(TokenStream& tokens, TokenList& operands) : tokens_(tokens) { tokens.switch_token_source(operands); }
+  ~OperandSource() {
+    if (!restored_) tokens_.restore_token_source();
+  }
+  OperandSource(const OperandSource&) = delete;
+  OperandSource& operator=(const OperandSource&) = delete;
+
+  // True when the next token is the ";" that ends the operands.
+  bool at_end() {
+    const bool end = tokens_.next_token().is(TokenKind::semicolon);
+    tokens_.unget_token();
+    return end;
+  }
+  // Goes back to the input; true when the operands were read up to their
+  // end.
+  bool finish() {
+    restored_ = true;
+    return tokens_.restore_token_source() == TokenKind::semicolon;
+  }
+
+ private:
+  TokenStream& tokens_;
+  bool restored_ = false;
+};
+
+}  // namespace
+
+std::uint16_t SpaceModel::read_space_word() {
+  TokenStream& tokens = parser_.tokens;
+  std::uint16_t word = 0;
+  for (;;) {
+    const Token& token = tokens.next_token();
+    if (token.is(TokenKind::at)) {
+      parse_space_modifier(word);
+    } else if (token.is(TokenKind::keyword_volatile)) {
+      word |= space::VOLATILE;
+    } else {
+      tokens.unget_token();
+      return word;
+    }
+  }
+}
+
+bool SpaceModel::pragma_space(TokenList& operands) {
+  TokenStream& tokens = parser_.tokens;
+  OperandSource source(tokens, operands);
+
+  // The class: an entry of the tables, or const (its own table), or none.
+  enum class Target { all, entry, const_ };
+  Target target = Target::all;
+  std::size_t entry = 0;
+  switch (tokens.next_token().kind) {
+    case TokenKind::keyword_extern:
+      target = Target::entry;
+      entry = static_cast<std::size_t>(DefaultClass::external);
+      break;
+    case TokenKind::keyword_static:
+      target = Target::entry;
+      entry = static_cast<std::size_t>(DefaultClass::static_);
+      break;
+    case TokenKind::keyword_auto:
+      target = Target::entry;
+      entry = static_cast<std::size_t>(DefaultClass::local);
+      break;
+    case TokenKind::star:
+      target = Target::entry;
+      entry = static_cast<std::size_t>(DefaultClass::pointee);
+      break;
+    case TokenKind::keyword_const:
+      target = Target::const_;
+      break;
+    default:
+      tokens.unget_token();
+      break;
+  }
+
+  // "[]" the data table only, "()" the function table only.
+  bool data = true;
+  bool functions = true;
+  const TokenKind open = tokens.next_token().kind;
+  if (open == TokenKind::left_bracket || open == TokenKind::left_paren) {
+    const TokenKind close = open == TokenKind::left_bracket ? TokenKind::right_bracket : TokenKind::right_paren;
+    if (!tokens.next_token().is(close)) {
+      // A bracket without its partner leaves the line bad.
+      tokens.unget_token();
+      return source.finish();
+    }
+    data = open == TokenKind::left_bracket;
+    functions = !data;
+  } else {
+    tokens.unget_token();
+  }
+
+  const std::uint16_t word = read_space_word();
+  // A line is applied only when it was read completely.
+  if (!source.at_end()) return source.finish();
+
+  switch (target) {
+    case Target::all:
+      if (data) data_table_.fill(word);
+      if (functions) function_table_.fill(word);
+      break;
+    case Target::entry:
+      if (data) data_table_[entry] = word;
+      if (functions) function_table_[entry] = word;
+      break;
+    case Target::const_:
+      if (data && functions) {
+        // Const objects get a table of their own; later "#pragma space"
+        // lines for data or functions no longer move them.
+        const_table_ = ConstTable::separate;
+        separate_const_table_.fill(word);
+      } else {
+        const_table_ = data ? ConstTable::data : ConstTable::function;
+      }
+      break;
+  }
+  return source.finish();
+}
+
+bool SpaceModel::pragma_section(TokenList& operands) {
+  TokenStream& tokens = parser_.tokens;
+  OperandSource source(tokens, operands);
+
+  std::uint16_t word = 0;
+  for (;;) {
+    const Token& token = tokens.next_token();
+    if (token.is(TokenKind::keyword_const)) {
+      word |= space::CONST;
+    } else if (token.is(TokenKind::keyword_bool)) {
+      word |= space::PACKED;  // the bit-section mark
+    } else if (token.is(TokenKind::at)) {
+      parse_space_modifier(word);
+    } else {
+      tokens.unget_token();
+      break;
+    }
+  }
+  word &= static_cast<std::uint16_t>(~space::VOLATILE);
+
+  // (name) code, [name] uninitialised data, {name} initialised data.
+  const TokenKind open = tokens.next_token().kind;
+  TokenKind close;
+  switch (open) {
+    case TokenKind::left_paren:
+      close = TokenKind::right_paren;
+      break;
+    case TokenKind::left_bracket:
+      close = TokenKind::right_bracket;
+      break;
+    case TokenKind::left_brace:
+      close = TokenKind::right_brace;
+      break;
+    default:
+      tokens.unget_token();
+      return source.finish();
+  }
+  std::string name;
+  const Token& name_token = tokens.next_token();
+  if (name_token.is(TokenKind::identifier))
+    name = name_token.name->text;
+  else
+    tokens.unget_token();
+  if (!tokens.expect_token(close).is(close) || !source.at_end()) return source.finish();
+
+  // The defaults of file scope complete the word. A volatile among them
+  // never reaches it: in a section word that bit marks uninitialised data.
+  if (open == TokenKind::left_paren) {
+    word = static_cast<std::uint16_t>(apply_default_space(word, StorageClass::none, TypeKind::function) | space::CODE);
+  } else {
+    word = apply_default_space(word, StorageClass::none, TypeKind::int_);
+  }
+  word &= static_cast<std::uint16_t>(~space::VOLATILE);
+  if (open == TokenKind::left_bracket) word |= space::VOLATILE;
+
+  if (section_output == nullptr) parser_.diagnostics.fatal("intermediate code is not available yet");
+  section_output->announce_space_modifiers();
+  if ((word & space::VOLATILE) != 0 && (word & space::CONST) == 0) section_output->write_pending_objects();
+  if ((word & space::CONST) != 0) {
+    section_output->flush_constant_pool();
+    std::uint32_t section = 0;
+    if (!name.empty()) {
+      const auto [place, added] =
+          const_sections_.try_emplace(name, static_cast<std::uint32_t>(const_sections_.size() + 1));
+      section = place->second;
+    }
+    parser_.literals.set_current_section(section);
+  }
+  section_output->write_section_record(word, name);
+  return source.finish();
+}
+
+}  // namespace parser
