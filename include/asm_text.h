@@ -39,6 +39,14 @@ inline constexpr std::string_view HEADER_SEPARATOR = " - ";   // between a pass'
 // Identification records: a pass's block is a line "\t.info\t\"name version:\"",
 // one "\t.info\t\" -option\"" line per option, and a bare "\t.info" line.
 inline constexpr std::string_view INFO_LINE = "\t.info";
+// The first line of a pass's block: "\t.info\t\"name version:\"".
+inline std::string info_title(std::string_view tool, std::string_view version) {
+  return std::string(INFO_LINE) + "\t\"" + std::string(tool) + " " + std::string(version) + ":\"";
+}
+// One option line of a block: "\t.info\t\" -option\"".
+inline std::string info_option(std::string_view option) {
+  return std::string(INFO_LINE) + "\t\" -" + std::string(option) + "\"";
+}
 
 // The frame symbol: stack operands are written "(OFST+n,sp)" after a line
 // "OFST:\tset\t" and the frame size.

@@ -1,0 +1,99 @@
+// The run state of cg8: one Generator for the run, passed by reference to
+// every stage. It owns the options, the run-wide state, the messages, the
+// output formatter and buffer, the sections, the external lists and the
+// intermediate-code input.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "codegen/options.h"
+#include "codegen/output/external_lists.h"
+#include "codegen/output/formatter.h"
+#include "codegen/output/sections.h"
+#include "codegen/reader/ir_input.h"
+#include "codegen/symbol_flags.h"
+#include "support/error_file.h"
+
+namespace codegen {
+
+// Which page-zero pseudo registers the output used; each gets an "xref.b"
+// line at the end.
+inline constexpr unsigned PSEUDO_C_LREG = 0x1;
+inline constexpr unsigned PSEUDO_C_X = 0x4;
+inline constexpr unsigned PSEUDO_C_Y = 0x8;
+
+struct RunState {
+  bool error_flag = false;             // set by every report_error; decides the status
+  int debug_level = 0;                 // 0 none, 1 line information, 2 also data information
+  bool char_args_not_widened = false;  // header bit: a one-byte first argument arrives in A
+  std::uint16_t line = 0;              // current source line, shown in messages
+  std::string file_name;               // current source file with one leading blank
+  std::string function_name;           // internal name text of the function being generated
+  std::string plain_name;              // the same without prefix, far mark and sigil
+  bool in_function_body = false;       // while a function's statements are read
+  bool scross_off = false;             // the last scross line written was "off"
+  unsigned pseudo_registers_used = 0;  // PSEUDO_* bits
+};
+
+// The state of the function being generated, reset at each function's start.
+// The fields the reader fills are here; the code buffer, blocks and frame
+// state join them with the function backbone.
+struct CurrentFunction {
+  SymbolFlags flags = 0;                 // from the function's space word
+  std::uint32_t struct_result_size = 0;  // above 2: the caller passes a hidden result pointer
+  std::int32_t frame_low = 0;            // lowest local offset seen
+  std::int32_t temp_offset = 0;          // where stack temporaries start
+  std::int32_t first_arg_class = 0;      // 0 stack, 1 A, 2 X, 3 X with c_x
+  std::int32_t first_arg_class_read = 0; // the same as read from the input
+  std::uint32_t arg_size = 0;            // bytes of arguments on the stack
+  std::uint16_t gen_flags = 0;
+  std::uint16_t result_registers = 0;
+  bool nostack = false;
+  std::string static_frame_name;         // internal name and "$L" with nostack
+  std::uint16_t label_count = 0;
+  std::uint16_t skip_depth = 0;
+  std::uint16_t first_line = 0;          // IR_LINE_RANGE: where the declaration begins
+  std::uint16_t brace_line = 0;          // IR_LINE_RANGE: the opening brace
+};
+
+// The label numbers of cg8: even, from 2 on, so that they never meet the
+// parser's odd ones. The counter is 16 bits in the output's label texts.
+struct LabelCounter {
+  std::uint32_t last = 0;
+};
+
+class Generator {
+ public:
+  Options options;
+  RunState run;
+  CurrentFunction function;
+  support::ErrorFile error_file;
+  std::string input_name;  // the operand, as given
+  FormatterState formatter;
+  OutputBuffer output;
+  SectionTable sections;
+  ExternalLists externals;
+  LabelCounter labels;
+  std::unique_ptr<IrInput> input;
+};
+
+// Writes one message line and sets error_flag. The message and its argument
+// are printed without change; texts from the intermediate code go in as the
+// argument (an internal name text through display_text).
+void report_error(Generator& g, std::string_view message, std::string_view argument = {});
+// Reports "PANIC! " and text, closes the error file and ends the run with
+// status 1; the output is not kept.
+[[noreturn]] void internal_error(Generator& g, std::string_view text);
+// Reports message and ends the run with status 1 as internal_error does.
+[[noreturn]] void fatal_error(Generator& g, std::string_view message, std::string_view argument = {});
+
+// A new label number; past the last even 16-bit number the run ends with an
+// error instead of reusing numbers.
+std::uint16_t new_label(Generator& g);
+
+}  // namespace codegen
