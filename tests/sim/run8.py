@@ -4,8 +4,11 @@
 usage: run8.py [options] PROGRAM...
 
 Each PROGRAM is an object file of ca8, or an assembly source (".s"), which
-is assembled first. The start-up code (startup.s beside this script) is
-assembled and loaded with them by ld8test; the simulator then runs the
+is assembled first (with this directory on the include path, where
+"macro.sm8" lies). The start-up code (startup.s beside this script) is
+assembled and loaded with them by ld8test, and after them the members of
+the test run-time library (runtime/ beside this script, or the objects of
+--runtime) that they need; the simulator then runs the
 image from reset until the start-up code's halt loop, in three stages that
 each stop at a breakpoint: reset to the entry of _main, _main until it
 returns, the return to the halt loop. Every stage has an instruction limit
@@ -40,6 +43,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_STEPS = 1000000
 DEFAULT_TIMEOUT = 120
+RUNTIME_SOURCES = os.path.join(HERE, "runtime")
 
 ENTRY_SYMBOL = "_main"
 RETURN_SYMBOL = "__main_return"
@@ -198,10 +202,31 @@ class Run:
         self.program_files = program_files
 
 
+def runtime_members(runtime, ca8, work):
+    """The object files of the run-time library: those in the directory
+    runtime, or, without one, its sources assembled into work/runtime."""
+    if runtime:
+        members = sorted(os.path.join(runtime, name) for name in os.listdir(runtime) if name.endswith(".o"))
+        if not members:
+            raise HarnessError("no run-time library objects in %s" % runtime)
+        return [os.path.abspath(member) for member in members]
+    target = os.path.join(work, "runtime")
+    os.makedirs(target, exist_ok=True)
+    members = []
+    for name in sorted(os.listdir(RUNTIME_SOURCES)):
+        if name.endswith(".s"):
+            member = os.path.join(target, name[:-2] + ".o")
+            run_tool([ca8, "-i", RUNTIME_SOURCES, "-o", member, os.path.join(RUNTIME_SOURCES, name)],
+                     "assembling the run-time library")
+            members.append(member)
+    return members
+
+
 def run_program(programs, dumps=(), steps=DEFAULT_STEPS, timeout=DEFAULT_TIMEOUT, work=None,
                 bin_dir=None, ca8=None, ld8test=None, sstm8=None,
-                place=os.path.join(HERE, "stm8.place"), startup=os.path.join(HERE, "startup.s")):
-    """Assembles, loads and runs the programs; returns a Run or raises HarnessError."""
+                place=os.path.join(HERE, "stm8.place"), startup=os.path.join(HERE, "startup.s"), runtime=None):
+    """Assembles, loads and runs the programs; returns a Run or raises HarnessError.
+    runtime: the directory of the run-time library's objects (None: its sources)."""
     if not programs:
         raise HarnessError("no program to run")
     requests = [parse_dump_request(d) for d in dumps]
@@ -224,15 +249,19 @@ def run_program(programs, dumps=(), steps=DEFAULT_STEPS, timeout=DEFAULT_TIMEOUT
                 obj = os.path.splitext(os.path.basename(program))[0] + ".o"
                 if obj in objects:
                     obj = "%d-%s" % (k, obj)
-                run_tool([ca8, "-o", os.path.join(work, obj), program], "ca8 " + program)
+                run_tool([ca8, "-i", HERE, "-o", os.path.join(work, obj), program], "ca8 " + program)
             else:
                 obj = os.path.abspath(program)
             objects.append(obj)
             program_files.append(obj)
 
+        library = []
+        for member in runtime_members(runtime, ca8, work):
+            library += ["-l", member]
         image = os.path.join(work, "image.ihx")
         map_path = os.path.join(work, "image.map")
-        run_tool([ld8test, "-p", os.path.abspath(place), "-o", image, "-m", map_path] + objects, "ld8test", cwd=work)
+        run_tool([ld8test, "-p", os.path.abspath(place), "-o", image, "-m", map_path] + objects + library, "ld8test",
+                 cwd=work)
         with open(map_path) as f:
             load_map = LoadMap(f.read())
 
@@ -310,11 +339,13 @@ def add_common_arguments(parser):
     parser.add_argument("--bin", help="directory of ca8 and ld8test (default: the PATH)")
     parser.add_argument("--place", default=os.path.join(HERE, "stm8.place"), help="placement description")
     parser.add_argument("--startup", default=os.path.join(HERE, "startup.s"), help="start-up source")
+    parser.add_argument("--runtime", help="directory of the run-time library's objects (default: its sources, "
+                        "assembled for the run)")
 
 
 def run_from_arguments(args, dumps=()):
     return run_program(args.programs, dumps, steps=args.steps, timeout=args.timeout, work=args.work,
-                       bin_dir=args.bin, place=args.place, startup=args.startup)
+                       bin_dir=args.bin, place=args.place, startup=args.startup, runtime=args.runtime)
 
 
 def main(argv):

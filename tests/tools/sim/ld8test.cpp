@@ -1,7 +1,9 @@
-// ld8test -p PLACEMENT -o IMAGE [-m MAP] OBJECT...: loads object files of
-// the assembler into one memory image for the simulator (see loader.h and
-// placement.h). Every fault is printed on standard error as "ld8test: "
-// and a line; then nothing is written and the status is 1.
+// ld8test -p PLACEMENT -o IMAGE [-m MAP] OBJECT... [-l MEMBER]...: loads
+// object files of the assembler into one memory image for the simulator
+// (see loader.h and placement.h). The -l members form a library, of which
+// only the members that the objects need are loaded, after the objects.
+// Every fault is printed on standard error as "ld8test: " and a line; then
+// nothing is written and the status is 1.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr const char* USAGE = "usage: ld8test -p placement -o image.ihx [-m image.map] object...\n";
+constexpr const char* USAGE = "usage: ld8test -p placement -o image.ihx [-m image.map] object... [-l member]...\n";
 
 void complain(const std::string& what) { std::fprintf(stderr, "ld8test: %s\n", what.c_str()); }
 
@@ -37,13 +39,16 @@ bool write_output(const std::string& path, const std::string& text, support::Out
 
 int run(const std::vector<std::string>& arguments) {
   std::string placement_path, image_path, map_path;
-  std::vector<std::string> object_paths;
+  std::vector<std::string> object_paths, member_paths;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     std::string* target = word == "-p" ? &placement_path : word == "-o" ? &image_path : word == "-m" ? &map_path : nullptr;
     if (target != nullptr) {
       if (i + 1 == arguments.size()) break;
       *target = arguments[++i];
+    } else if (word == "-l") {
+      if (i + 1 == arguments.size()) break;
+      member_paths.push_back(arguments[++i]);
     } else if (!word.empty() && word[0] == '-') {
       complain("unknown option " + word);
       return 1;
@@ -67,25 +72,32 @@ int run(const std::vector<std::string>& arguments) {
     return 1;
   }
 
-  std::vector<sim_loader::InputObject> objects;
   bool readable = true;
-  for (const std::string& path : object_paths) {
-    std::optional<std::string> bytes = read_file(path);
-    if (!bytes) {
-      complain("cannot open " + path);
-      readable = false;
-      continue;
+  auto read_objects = [&](const std::vector<std::string>& paths) {
+    std::vector<sim_loader::InputObject> objects;
+    for (const std::string& path : paths) {
+      std::optional<std::string> bytes = read_file(path);
+      if (!bytes) {
+        complain("cannot open " + path);
+        readable = false;
+        continue;
+      }
+      object_reader::ReadResult read = object_reader::read_object(
+          {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+      if (!read.ok) {
+        complain(path + ": malformed object file: " + read.error);
+        readable = false;
+        continue;
+      }
+      objects.push_back({path, std::move(read.object)});
     }
-    object_reader::ReadResult read = object_reader::read_object(
-        {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-    if (!read.ok) {
-      complain(path + ": malformed object file: " + read.error);
-      readable = false;
-      continue;
-    }
-    objects.push_back({path, std::move(read.object)});
-  }
+    return objects;
+  };
+  std::vector<sim_loader::InputObject> objects = read_objects(object_paths);
+  std::vector<sim_loader::InputObject> library = read_objects(member_paths);
   if (!readable) return 1;
+  for (sim_loader::InputObject& member : sim_loader::needed_members(objects, library))
+    objects.push_back(std::move(member));
 
   sim_loader::LinkResult result = sim_loader::link_objects(*placement.placement, objects);
   for (const std::string& error : result.errors) complain(error);

@@ -193,9 +193,13 @@ class Linker {
               here.end() - 1, describe(before.ref).c_str(), before.address, before.end() - 1);
       if (here.end() > before.end()) reach = k;
     }
-    for (const Interval& interval : intervals)
+    for (const Interval& interval : intervals) {
       if (placement_.stack >= interval.address && placement_.stack < interval.end())
         error("the stack top 0x%04x lies in %s", placement_.stack, describe(interval.ref).c_str());
+      const Section& section = section_of(interval.ref);
+      if (!(section.attributes & (attribute::CODE | attribute::ABS)) && interval.end() <= placement_.stack)
+        stack_limit_ = std::max(stack_limit_, interval.end());
+    }
     bss_range(intervals);
   }
 
@@ -240,6 +244,7 @@ class Linker {
     define_global(STACK_TOP_SYMBOL, placement_.stack, LOADER_FILE);
     define_global(BSS_START_SYMBOL, bss_start_, LOADER_FILE);
     define_global(BSS_END_SYMBOL, bss_end_, LOADER_FILE);
+    define_global(STACK_LIMIT_SYMBOL, stack_limit_, LOADER_FILE);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
       for (const Symbol& symbol : objects_[i].object.symbols) {
         if (!(symbol.flags & symbol_flag::DEFINED)) continue;
@@ -383,7 +388,7 @@ class Linker {
   std::set<std::pair<std::size_t, std::size_t>> unplaced_;             // sections placing failed for
   std::map<std::string, Global> globals_;
   std::set<std::string> unknown_globals_;  // defined in sections that could not be placed
-  std::uint32_t bss_start_ = 0, bss_end_ = 0;
+  std::uint32_t bss_start_ = 0, bss_end_ = 0, stack_limit_ = 0;
   Image image_;
 };
 
@@ -401,6 +406,40 @@ std::string hex_record(std::uint32_t address, unsigned type, const std::uint8_t*
 
 LinkResult link_objects(const Placement& placement, const std::vector<InputObject>& objects) {
   return Linker(placement, objects).run();
+}
+
+std::vector<InputObject> needed_members(const std::vector<InputObject>& objects,
+                                        const std::vector<InputObject>& library) {
+  std::set<std::string> defined, wanted;
+  auto take = [&](const InputObject& input) {
+    for (const Symbol& symbol : input.object.symbols) {
+      if (symbol.flags & symbol_flag::DEFINED) {
+        if (symbol.flags & symbol_flag::PUBLIC) defined.insert(symbol.name);
+      } else {
+        wanted.insert(symbol.name);
+      }
+    }
+  };
+  for (const InputObject& input : objects) take(input);
+  std::vector<bool> taken(library.size(), false);
+  for (bool more = true; more;) {
+    more = false;
+    for (std::size_t k = 0; k < library.size(); ++k) {
+      if (taken[k]) continue;
+      bool needed = std::any_of(library[k].object.symbols.begin(), library[k].object.symbols.end(),
+                                [&](const Symbol& symbol) {
+                                  return (symbol.flags & symbol_flag::DEFINED) && (symbol.flags & symbol_flag::PUBLIC) &&
+                                         wanted.contains(symbol.name) && !defined.contains(symbol.name);
+                                });
+      if (!needed) continue;
+      taken[k] = more = true;
+      take(library[k]);
+    }
+  }
+  std::vector<InputObject> members;
+  for (std::size_t k = 0; k < library.size(); ++k)
+    if (taken[k]) members.push_back(library[k]);
+  return members;
 }
 
 std::string intel_hex_text(const Image& image) {

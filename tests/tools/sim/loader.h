@@ -27,6 +27,9 @@ namespace sim_loader {
 inline constexpr const char* STACK_TOP_SYMBOL = "__stack_top";
 inline constexpr const char* BSS_START_SYMBOL = "__bss_start";  // first byte to clear
 inline constexpr const char* BSS_END_SYMBOL = "__bss_end";      // first byte after them
+// The first byte above the RAM sections below the stack top, which the
+// stack must not grow into (0 when there are none).
+inline constexpr const char* STACK_LIMIT_SYMBOL = "__stack_limit";
 inline constexpr const char* LOADER_FILE = "ld8test";           // their file in the map
 
 struct InputObject {
@@ -63,6 +66,15 @@ struct LinkResult {
 };
 
 LinkResult link_objects(const Placement& placement, const std::vector<InputObject>& objects);
+
+// The members of a library that a program needs, as a linker takes them
+// from an archive: a member is taken when it defines a public symbol that
+// the objects or the members taken so far refer to and none of them
+// defines; taken members may need further ones. The result keeps the
+// library's order, so that the layout does not depend on the order of
+// discovery.
+std::vector<InputObject> needed_members(const std::vector<InputObject>& objects,
+                                        const std::vector<InputObject>& library);
 
 // Intel HEX records of 16 bytes, extended linear address records above
 // 0xFFFF, and the end record.

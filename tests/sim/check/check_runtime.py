@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Checks the test run-time library (tests/sim/runtime) on the simulator.
+
+usage: check_runtime.py [--bin DIR] [--runtime DIR] [--work DIR] FAMILY...
+
+Each family is a set of routines with a table of cases: edge values and
+seeded random operands, the expected results computed here by the host
+reference model (reference.py). One simulator run per family executes
+every case through driver.s, which also checks the register contract of
+each routine: whatever the routine may not write (by the optimizer's
+routine table, optimizer/routine_table.cpp, and the contract of the
+library) must come back unchanged. Every routine runs through its c_ entry
+and, for a share of its cases, through its far d_ entry.
+
+Prints one line per family; a failing case is shown with its routine, its
+inputs and every field that differs. Status 0 when all passed.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import sys
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, HERE)
+import run8  # noqa: E402
+import families  # noqa: E402
+
+SOURCE_ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+ROUTINE_TABLE = os.path.join(SOURCE_ROOT, "optimizer", "routine_table.cpp")
+
+# The machine state of driver.s: field -> (offset, size).
+FIELDS = {"A": (0, 1), "X": (1, 2), "Y": (3, 2), "CX": (5, 3), "CY": (8, 3), "L": (11, 4), "CC": (15, 1),
+          "M": (16, 16)}
+STATE = 32
+LOG_ENTRIES = 4
+ENTRY = 2 + 2 * STATE
+CC_INTERRUPTS = 0x28
+# The registers of the routine table and the state bytes they cover.
+TABLE_REGISTERS = {"A": "A", "X": "X", "Y": "Y", "C_X": "CX", "C_Y": "CY"}
+
+
+def routine_table():
+    """name -> set of the registers the optimizer takes it to write."""
+    text = open(ROUTINE_TABLE).read()
+    rows = {}
+    for uses, defs, names in re.findall(r'\{([^{}"]*?),\s*([^{}"]*?),\s*((?:"[^"]*"\s*)+)\}', text):
+        written = {word for word in re.split(r"[\s|]+", defs) if word}
+        for name in " ".join(re.findall(r'"([^"]*)"', names)).split():
+            rows[name] = written
+    return rows
+
+
+def slot(field, offset=0, size=None):
+    base, width = FIELDS[field]
+    return base + offset, width - offset if size is None else size
+
+
+class Layout:
+    """The care mask and maps of one routine, from its family spec."""
+
+    def __init__(self, spec, table):
+        self.spec = spec
+        written = table.get(spec.name)
+        if written is None:
+            raise SystemExit("check_runtime: %s is not in the routine table" % spec.name)
+        care = [0xFF] * STATE
+        care[FIELDS["CC"][0]] = CC_INTERRUPTS
+        for register in written:
+            if register in TABLE_REGISTERS:
+                offset, size = FIELDS[TABLE_REGISTERS[register]]
+                care[offset:offset + size] = [0] * size
+        for offset, size in spec.clobbers:
+            care[offset:offset + size] = [0] * size
+        for (offset, size), mask in zip(spec.outputs, spec.output_masks):
+            care[offset:offset + size] = [mask] * size
+        self.care = care
+        self.in_map = [offset + k for offset, size in spec.inputs for k in range(size)]
+        self.out_map = [offset + k for offset, size in spec.outputs for k in range(size)]
+
+
+def item_bytes(value, size):
+    """A record field: an int, big-endian, or a symbolic word."""
+    if isinstance(value, str):
+        return [("w", value)] if size == 2 else None
+    return [("b", value >> 8 * (size - 1 - k) & 0xFF) for k in range(size)]
+
+
+def assembly(layouts, cases):
+    """cases.s: descriptors, maps, masks and the records."""
+    lines = ["; Written by check_runtime.py.",
+             "\txdef\tdescriptors, records, record_count",
+             "\txref\tmem"]
+    entries = sorted({(layout.spec.name, far) for layout, far, _, _ in cases})
+    index = {}
+    for name, far in entries:
+        lines.append("\txref\t%s_%s" % ("d" if far else "c", name))
+    lines += ["\tswitch\t.text", "record_count:\tdc.w\t%d" % len(cases), "descriptors:"]
+    for number, (name, far) in enumerate(entries):
+        layout = next(layout for layout, _, _, _ in cases if layout.spec.name == name)
+        index[(name, far)] = number
+        label = "%s_%s" % ("d" if far else "c", name)
+        lines.append("\tdc.b\tpage(%s),high(%s),low(%s),%d,%d,%d" % (label, label, label, far,
+                                                                    len(layout.in_map), len(layout.out_map)))
+        lines.append("\tdc.w\tin_%s,out_%s,care_%s" % (name, name, name))
+    for name in sorted({name for name, _ in entries}):
+        layout = next(layout for layout, _, _, _ in cases if layout.spec.name == name)
+        for label, values in (("in_", layout.in_map), ("out_", layout.out_map), ("care_", layout.care)):
+            lines.append("%s%s:" % (label, name))
+            if values:
+                lines.append("\tdc.b\t" + ",".join("$%02x" % v for v in values))
+    lines += ["far:\tsection\t.text,abs", "\torg\t$10000", "records:"]
+    for layout, far, inputs, outputs in cases:
+        items = [("b", index[(layout.spec.name, far)])]
+        for (offset, size), value in zip(layout.spec.inputs, inputs):
+            items += item_bytes(value, size)
+        for (offset, size), value in zip(layout.spec.outputs, outputs):
+            items += item_bytes(value, size)
+        text, run = [], []
+        for kind, value in items:
+            if kind == "b":
+                run.append("$%02x" % value)
+                continue
+            if run:
+                text.append("\tdc.b\t" + ",".join(run))
+                run = []
+            text.append("\tdc.w\t" + value)
+        if run:
+            text.append("\tdc.b\t" + ",".join(run))
+        lines += text
+    lines.append("\tend")
+    return "\n".join(lines) + "\n"
+
+
+def describe_failure(layout, far, inputs, outputs, before, after):
+    spec = layout.spec
+    want = list(before)
+    expected = [b for (offset, size), value in zip(spec.outputs, outputs)
+                for b in (value >> 8 * (size - 1 - k) & 0xFF for k in range(size))]
+    for offset, value in zip(layout.out_map, expected):
+        want[offset] = value
+    names = {}
+    for field, (offset, size) in FIELDS.items():
+        for k in range(size):
+            names[offset + k] = field if size == 1 else "%s+%d" % (field, k)
+    differing = ["%s %02x (want %02x, care %02x)" % (names[k], after[k], want[k], layout.care[k])
+                 for k in range(STATE) if (after[k] ^ want[k]) & layout.care[k]]
+    shown = ", ".join("%s=%s" % (spec.input_names[k], value if isinstance(value, str) else "0x%x" % value)
+                      for k, value in enumerate(inputs))
+    return "%s_%s(%s): %s" % ("d" if far else "c", spec.name, shown, "; ".join(differing))
+
+
+def run_family(name, table, args):
+    family = families.FAMILIES[name]
+    cases = []
+    for spec, case_list in family():
+        layout = Layout(spec, table)
+        for number, (inputs, outputs) in enumerate(case_list):
+            cases.append((layout, False, inputs, outputs))
+            # The far entries share the code; a few cases show the way there.
+            if number % 16 == 0:
+                cases.append((layout, True, inputs, outputs))
+    work = os.path.join(args.work, name) if args.work else None
+    if work:
+        os.makedirs(work, exist_ok=True)
+    source_dir = work or os.path.join(os.environ.get("TMPDIR", "/tmp"), "check_runtime-%d" % os.getpid())
+    os.makedirs(source_dir, exist_ok=True)
+    cases_path = os.path.join(source_dir, "cases.s")
+    with open(cases_path, "w") as f:
+        f.write(assembly(sorted({c[0] for c in cases}, key=lambda l: l.spec.name), cases))
+    try:
+        run = run8.run_program([os.path.join(HERE, "driver.s"), cases_path],
+                               dumps=["failures:2", "cases_run:2", "log:%d" % (LOG_ENTRIES * ENTRY)],
+                               steps=200000000, timeout=600, work=work, bin_dir=args.bin, runtime=args.runtime)
+    finally:
+        if not work:
+            os.remove(cases_path)
+            os.rmdir(source_dir)
+    dumps = dict(run.dumps)
+    failures = dumps["failures"][0] << 8 | dumps["failures"][1]
+    ran = dumps["cases_run"][0] << 8 | dumps["cases_run"][1]
+    log = dumps["log"]
+    if ran != len(cases):
+        print("%s: the driver ran %d of %d cases" % (name, ran, len(cases)))
+        return False
+    for k in range(min(failures, LOG_ENTRIES)):
+        entry = log[k * ENTRY:(k + 1) * ENTRY]
+        number = entry[0] << 8 | entry[1]
+        layout, far, inputs, outputs = cases[number]
+        print("%s: case %d: %s" % (name, number, describe_failure(layout, far, inputs, outputs,
+                                                                entry[2:2 + STATE], entry[2 + STATE:])))
+    print("%s: %d cases, %d failed, %d cycles" % (name, len(cases), failures, run.cycles))
+    return failures == 0
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog="check_runtime", description="Checks the run-time library.")
+    parser.add_argument("families", nargs="+", metavar="FAMILY", help="one of: " + ", ".join(families.FAMILIES))
+    parser.add_argument("--bin", help="directory of ca8 and ld8test")
+    parser.add_argument("--runtime", help="directory of the library's objects (default: its sources)")
+    parser.add_argument("--work", help="keep the work files of each family in this directory")
+    args = parser.parse_args(argv)
+    if not shutil.which("sstm8"):
+        print("check_runtime: no simulator sstm8 (Debian package sdcc-ucsim): skipped")
+        return 77
+    table = routine_table()
+    good = True
+    for name in args.families:
+        if name not in families.FAMILIES:
+            sys.stderr.write("check_runtime: unknown family %s\n" % name)
+            return 2
+        try:
+            good = run_family(name, table, args) and good
+        except run8.HarnessError as fault:
+            print("%s: %s" % (name, fault))
+            good = False
+    return 0 if good else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
