@@ -66,25 +66,15 @@ c_idiv:
 ; the remainder (the sign of the dividend). -32768 / -1 gives -32768; a
 ; zero divisor gives undefined values. Writes A and X; Y is kept.
 c_sdivx:
-	push	a			; (1) divisor
-	ld	a,xh
-	push	a			; (1) the remainder's sign
-	xor	a,(2,sp)
-	push	a			; (1) the quotient's sign
-	tnzw	x
+	pushw	y
+	clrw	y
+	tnz	a
 	jrpl	10$
-	negw	x
-10$:	ld	a,(3,sp)
-	jrpl	20$
-	neg	a			; -128 becomes 128, an unsigned byte
-20$:	div	x,a
-	tnz	(1,sp)
-	jrpl	30$
-	negw	x
-30$:	tnz	(2,sp)
-	jrpl	40$
-	neg	a
-40$:	addw	sp,#3
+	decw	y
+10$:	ld	yl,a
+	call	c_idiv
+	ld	a,yl
+	popw	y
 	ret
 
 ; c_smodx: X := X % A, int by signed char (the sign of the dividend).
