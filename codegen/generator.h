@@ -1,7 +1,7 @@
 // The run state of cg8: one Generator for the run, passed by reference to
 // every stage. It owns the options, the run-wide state, the messages, the
-// output formatter and buffer, the sections, the external lists and the
-// intermediate-code input.
+// output formatter and buffer, the sections, the external lists, the type
+// tables, the intermediate-code input and the reader's state.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,11 @@
 #include "codegen/output/external_lists.h"
 #include "codegen/output/formatter.h"
 #include "codegen/output/sections.h"
+#include "codegen/reader/declarations.h"
 #include "codegen/reader/ir_input.h"
+#include "codegen/reader/space_modifiers.h"
 #include "codegen/symbol_flags.h"
+#include "codegen/tables/type_tables.h"
 #include "support/error_file.h"
 
 namespace codegen {
@@ -79,7 +82,10 @@ class Generator {
   SectionTable sections;
   ExternalLists externals;
   LabelCounter labels;
+  TypeTables types;
   std::unique_ptr<IrInput> input;
+  SpaceModifierState space_modifiers;
+  DeclarationState declarations;
 };
 
 // Writes one message line and sets error_flag. The message and its argument

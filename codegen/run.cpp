@@ -34,6 +34,7 @@ bool read_header_bytes(Generator& g) {
 
   RunState& run = g.run;
   run.char_args_not_widened = (options & ir::IR_OPT_CHAR_ARGS) != 0;
+  if (run.char_args_not_widened) g.types.keep_char_arguments();
   if ((options & ir::IR_OPT_DEBUG) != 0) run.debug_level = (options & ir::IR_OPT_DEBUG_DATA) != 0 ? 2 : 1;
   // Debug information in the input outranks -dl; -dl alone asks for lines.
   if (run.debug_level != 0) g.options.line_information = 0;
