@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "optimizer/masks.h"
@@ -23,6 +24,9 @@ struct SequenceGroup;   // a record of code factorization
 // "jrt" lines, which are text lines, do not. No limit on their number.
 struct LabelRefs {
   std::vector<LineNode*> refs;
+  // The registers and flags that the dead-register walk has already followed
+  // from this label since its marks were last cleared.
+  std::uint32_t dead_walked = 0;
   std::size_t count() const { return refs.size(); }
 };
 
@@ -39,12 +43,18 @@ struct LineNode {
   // The label chain: the labels of the function part, in order.
   LineNode* chain_next = nullptr;
   LineNode* chain_prev = nullptr;
+  // A line taken out of the list: the line that followed it then, so that a
+  // walk standing on it can go on (see Chunk::resume_point).
+  LineNode* resume = nullptr;
   SequenceGroup* group = nullptr;   // code factorization: the instruction's level-1 group
   std::uint16_t seq = 0;            // code factorization: running number
   std::uint16_t flags = 0;          // LINE_* kind and marks; an instruction's row
   std::uint16_t width = 0;          // 1 for a word instruction
   std::uint32_t uses = 0;           // what the line reads (instructions only)
   std::uint32_t defs = 0;           // what the line writes (instructions only)
+  // A "VL:" marker followed the line: it must not be changed, moved or
+  // deleted, and keeps its LINE_KEEP whatever follows it.
+  bool marked_volatile = false;
   // An instruction: its operand text in canonical form; a bare call: the call
   // text; a label: its name and ":"; any other line: the line as read, less
   // its line end and trailing blanks.
@@ -69,6 +79,13 @@ struct LineNode {
   // A branch that may also fall through.
   bool is_conditional_branch() const { return is_branch() && (uses & MASK_FLOW) != 0; }
   bool is_hint() const { return is_instruction() && (uses & MASK_HINT) != 0; }
+  // A branch that never falls through.
+  bool is_unconditional_branch() const { return is_branch() && (uses & MASK_FLOW) == 0; }
+  // Control may go on to the next line: no end of flow, and no branch other
+  // than a conditional one.
+  bool falls_through() const {
+    return !is_instruction() || is_conditional_branch() || (defs & (MASK_LABEL_BRANCH | MASK_END)) == 0;
+  }
 };
 
 // The lines of one chunk: a doubly linked list with head and tail, and the
@@ -92,6 +109,12 @@ class Chunk {
   void insert_after(LineNode* after, LineNode* line);
   // Takes the line out of the list; it stays owned by the chunk.
   void unlink(LineNode* line);
+  // Whether the line is in the list.
+  bool contains(const LineNode* line) const { return line->prev != nullptr || head_ == line; }
+  // The line itself when it is in the list; else the first line in the list
+  // that followed it when it was taken out (following lines taken out since);
+  // null at the end.
+  LineNode* resume_point(LineNode* line) const;
 
   LineNode* first_label() const { return chain_head_; }
   LineNode* last_label() const { return chain_tail_; }
@@ -100,6 +123,8 @@ class Chunk {
   // Links label into the chain after `after`, or at its head when null.
   void chain_insert_after(LineNode* after, LineNode* label);
   void chain_unlink(LineNode* label);
+  // The label of the chain with that name (its text less the ":"), or null.
+  LineNode* find_label(std::string_view name) const;
 
   // Frees every line and empties the list and the chain.
   void clear();
@@ -109,6 +134,9 @@ class Chunk {
   LineNode* tail_ = nullptr;
   LineNode* chain_head_ = nullptr;
   LineNode* chain_tail_ = nullptr;
+  // The labels of the chain by name; keys view the labels' own texts, which
+  // do not change while a label is in the chain.
+  std::unordered_map<std::string_view, LineNode*> label_index_;
   std::deque<LineNode> storage_;
 };
 

@@ -28,7 +28,15 @@ void Chunk::unlink(LineNode* line) {
     line->next->prev = line->prev;
   else if (tail_ == line)
     tail_ = line->prev;
+  line->resume = line->next;
   line->next = line->prev = nullptr;
+}
+
+LineNode* Chunk::resume_point(LineNode* line) const {
+  // Each line taken out points to a line that was in the list at that time;
+  // a line taken out later points further, so the walk ends.
+  while (line != nullptr && !contains(line)) line = line->resume;
+  return line;
 }
 
 void Chunk::chain_append(LineNode* label) { chain_insert_after(chain_tail_, label); }
@@ -44,6 +52,7 @@ void Chunk::chain_insert_after(LineNode* after, LineNode* label) {
     after->chain_next = label;
   else
     chain_head_ = label;
+  label_index_.emplace(label->label_name(), label);   // a second label of one name is not found
 }
 
 void Chunk::chain_unlink(LineNode* label) {
@@ -57,10 +66,18 @@ void Chunk::chain_unlink(LineNode* label) {
   else
     chain_tail_ = label->chain_prev;
   label->chain_next = label->chain_prev = nullptr;
+  auto found = label_index_.find(label->label_name());
+  if (found != label_index_.end() && found->second == label) label_index_.erase(found);
+}
+
+LineNode* Chunk::find_label(std::string_view name) const {
+  auto found = label_index_.find(name);
+  return found == label_index_.end() ? nullptr : found->second;
 }
 
 void Chunk::clear() {
   head_ = tail_ = chain_head_ = chain_tail_ = nullptr;
+  label_index_.clear();
   storage_.clear();
 }
 

@@ -62,6 +62,9 @@ inline constexpr std::uint16_t LINE_BARE_CALL = 0x0200;
 // On labels: visit marks of the flow walks and of the dead-register walk.
 inline constexpr std::uint16_t LINE_MARK_PATH = 0x0001;
 inline constexpr std::uint16_t LINE_MARK_DEAD = 0x0002;
+// On labels: a mark that a rule sets and clears in a walk of its own.
+inline constexpr std::uint16_t LINE_MARK_RULE = 0x0004;
+inline constexpr std::uint16_t LINE_MARKS = LINE_MARK_PATH | LINE_MARK_DEAD | LINE_MARK_RULE;
 
 inline constexpr std::uint16_t LINE_ROW_BITS = 0x01ff;
 

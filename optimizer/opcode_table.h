@@ -24,40 +24,41 @@ enum class OperandClass : std::uint8_t {
 };
 using enum OperandClass;
 
-// The rule list of a row, by the mnemonics that share it. The driver maps
-// each list to its rules, tried in this order (identifiers as "-d" names them):
+// The rule list of a row, by the mnemonics that share it. Which rules each
+// list holds, and in which order the driver tries them, is the table of
+// rules/rule_table.cpp.
 enum class RuleList : std::uint8_t {
   none,
-  carry,           // adc sbc: T4
-  add,             // add addw: M1 A3 I4 S6 M4
-  and_mask,        // and: A0 B0 M1 B4
-  bit_compare,     // bcp: B0 I2
-  bit_set,         // bres bset: B3 B7
-  bit_test,        // btst: T7
-  clear,           // clr clrw: C0 M0 P0 C4 W1
-  compare,         // cp cpw: C1 C2 C3 S4
-  unary,           // cpl cplw neg negw rlc rlcw rrc rrcw sla slaw: M0 P0 W1
-  step,            // dec decw inc incw: M0 P0 A3 I4 I3 W1
-  exchange,        // exg exgw: E1 E2 E3
-  jump,            // iret jp jpf jra: B2 B1
-  branch,          // the conditional relative branches: B1 Z0 T7 A2
-  load,            // ld ldw: L1 L0 S2 L3 L4 I1 T3 T3 T4 T5 M5 P4 M7
-  load_far,        // ldf: L1
-  move,            // mov: M6
-  multiply,        // mul: M4
-  or_mask,         // or: O0 M1
-  pop,             // pop popw: P1
-  push,            // push pushw: P2 P3
-  ret,             // ret retf: B2 B1 J2
-  rotate_word,     // rlwa rrwa: R1 R2 M4
-  clear_overflow,  // rvf: R0
-  interrupt_test,  // sci scm: B5
-  shift_left,      // sll sllw: S0 M0 P0 M4 W1
-  shift_right,     // sra sraw srl srlw: S3 M0 P0 W1
-  subtract,        // sub subw: A3 I4
-  swap_word,       // swapw: W0
-  test,            // tnz tnzw: t1 T0 T6 S1
-  exclusive_or,    // xor: E0 M1
+  carry,           // adc sbc
+  add,             // add addw
+  and_mask,        // and
+  bit_compare,     // bcp
+  bit_set,         // bres bset
+  bit_test,        // btst
+  clear,           // clr clrw
+  compare,         // cp cpw
+  unary,           // cpl cplw neg negw rlc rlcw rrc rrcw sla slaw
+  step,            // dec decw inc incw
+  exchange,        // exg exgw
+  jump,            // iret jp jpf jra
+  branch,          // the conditional relative branches
+  load,            // ld ldw
+  load_far,        // ldf
+  move,            // mov
+  multiply,        // mul
+  or_mask,         // or
+  pop,             // pop popw
+  push,            // push pushw
+  ret,             // ret retf
+  rotate_word,     // rlwa rrwa
+  clear_overflow,  // rvf
+  interrupt_test,  // sci scm
+  shift_left,      // sll sllw
+  shift_right,     // sra sraw srl srlw
+  subtract,        // sub subw
+  swap_word,       // swapw
+  test,            // tnz tnzw
+  exclusive_or,    // xor
   count
 };
 
@@ -232,6 +233,7 @@ inline constexpr std::uint16_t ROW_CALL = opcode_index("call");
 inline constexpr std::uint16_t ROW_CALLF = opcode_index("callf");
 inline constexpr std::uint16_t ROW_CLR = opcode_index("clr");
 inline constexpr std::uint16_t ROW_CLRW = opcode_index("clrw");
+inline constexpr std::uint16_t ROW_EXGW = opcode_index("exgw");
 inline constexpr std::uint16_t ROW_IRET = opcode_index("iret");
 inline constexpr std::uint16_t ROW_JP = opcode_index("jp");
 inline constexpr std::uint16_t ROW_JPF = opcode_index("jpf");
@@ -240,6 +242,9 @@ inline constexpr std::uint16_t ROW_JRF = opcode_index("jrf");
 inline constexpr std::uint16_t ROW_LD = opcode_index("ld");
 inline constexpr std::uint16_t ROW_LDW = opcode_index("ldw");
 inline constexpr std::uint16_t ROW_MOV = opcode_index("mov");
+inline constexpr std::uint16_t ROW_NOA = opcode_index("noa");
+inline constexpr std::uint16_t ROW_NOX = opcode_index("nox");
+inline constexpr std::uint16_t ROW_NSA = opcode_index("nsa");
 inline constexpr std::uint16_t ROW_POP = opcode_index("pop");
 inline constexpr std::uint16_t ROW_POPW = opcode_index("popw");
 inline constexpr std::uint16_t ROW_PUSH = opcode_index("push");

@@ -84,7 +84,10 @@ bool Optimizer::take_line(LineNode* line, bool& in_function) {
       LineNode* before = line->prev;
       chunk.unlink(line);
       if (line->text == asm_text::VOLATILE_MARKER) {
-        if (before != nullptr) before->flags |= LINE_KEEP;
+        if (before != nullptr) {
+          before->flags |= LINE_KEEP;
+          before->marked_volatile = true;
+        }
         return false;
       }
       if (in_function) return true;   // the closing marker ends the chunk

@@ -3,24 +3,17 @@
 #include <string>
 
 #include "optimizer/optimizer.h"
+#include "chunk_fixture.h"
 #include "support/fatal.h"
 #include "support/options.h"
 
 namespace optimizer {
 namespace {
 
-// Reads one chunk and builds its label references.
-void read_chunk(Optimizer& optimizer, const std::string& text) {
-  LineReader input(text);
-  ASSERT_GT(optimizer.read_function_chunk(input), 0u);
-  optimizer.build_label_references();
-}
-
-LineNode* find_line(const Optimizer& optimizer, std::string_view text) {
-  for (LineNode* line = optimizer.chunk.head(); line != nullptr; line = line->next)
-    if (line->text == text) return line;
-  return nullptr;
-}
+using testing::assembly;
+using testing::find_line;
+using testing::lines_of;
+using testing::read_chunk;
 
 std::string written(Optimizer& optimizer) {
   std::string out;
@@ -104,16 +97,81 @@ TEST(LabelReferences, BranchesOutOfTheFunction) {
     optimizer.read_function_chunk(input);
     EXPECT_THROW(optimizer.build_label_references(), support::FatalError);
   }
+  // A jump out of the function ends the flow. One that the generator made
+  // leaves A, X and Y dead; one kept before the function, marked volatile, or
+  // written in in-line assembly may carry values in them.
   Optimizer optimizer;
-  read_chunk(optimizer, "_f:\n\tjra\t_g\nFL:\n\tjp\t_h\n\tnop\nFL:\n");
-  LineNode* before_function = find_line(optimizer, "_g");
-  LineNode* inside = find_line(optimizer, "_h");
-  const std::uint32_t leaves = MASK_A | MASK_X | MASK_Y | MASK_FLOW | MASK_END;
-  EXPECT_EQ(before_function->defs, leaves);
-  EXPECT_EQ(inside->defs, leaves);
-  EXPECT_FALSE(before_function->keep());   // the next instruction is free to change
-  EXPECT_FALSE(inside->keep());
-  EXPECT_EQ(before_function->link, nullptr);
+  read_chunk(optimizer, assembly({"_f:", "jra _g", "FL:", "jp _h", "nop", "jp _k", "VL:", "nop",
+                                  "\t.sfile\t\"t.c\",4", "jp _m", "\t.sfile", "jp _n", "nop", "FL:"}));
+  const std::uint32_t generated = MASK_A | MASK_X | MASK_Y | MASK_FLOW | MASK_END;
+  const std::uint32_t by_hand = MASK_FLOW | MASK_END;
+  struct Case {
+    const char* line;
+    std::uint32_t defs;
+    bool keep;
+  };
+  for (const Case& c : {Case{"jra _g", by_hand, false},   // the next instruction is free to change
+                        Case{"jp _h", generated, false}, Case{"jp _k", by_hand, true},
+                        Case{"jp _m", by_hand, false}, Case{"jp _n", generated, false}}) {
+    LineNode* line = find_line(optimizer, c.line);
+    ASSERT_NE(line, nullptr) << c.line;
+    EXPECT_EQ(line->defs, c.defs) << c.line;
+    EXPECT_EQ(line->keep(), c.keep) << c.line;
+    EXPECT_EQ(line->link, nullptr) << c.line;
+  }
+}
+
+TEST(LabelReferences, AdjacentLabelsMergeIntoTheFirst) {
+  Optimizer optimizer;
+  read_chunk(optimizer, assembly({"FL:", "jreq L4", "jra L6", "L2:", "L4:", "; between", "L6:", "ld a,#1",
+                                  "\tdc.w\tL6-L10", "jrne L2", "L10:", "VL:", "L12:", "jra L10", "jra L12",
+                                  "FL:"}));
+  optimizer.merge_adjacent_labels();
+  LineNode* l2 = find_line(optimizer, "L2:");
+  ASSERT_NE(l2, nullptr);
+  EXPECT_EQ(lines_of(optimizer),
+            "jreq L2\njra L2\nL2:\n; between\nld a,#1\n\tdc.w\tL2-L10\njrne L2\nL10:\nL12:\njra L10\njra L12\n");
+  // The first label's own references come first, then the merged ones.
+  std::vector<std::string> refs;
+  for (const LineNode* ref : l2->refs->refs) {
+    refs.push_back(testing::describe(*ref));
+    if (ref->is_instruction()) {
+      EXPECT_EQ(ref->link, l2);
+    }
+  }
+  EXPECT_EQ(refs, (std::vector<std::string>{"jrne L2", "jreq L2", "jra L2", "\tdc.w\tL2-L10"}));
+  EXPECT_EQ(find_line(optimizer, "L12:")->refs->count(), 1u);   // a kept label is never merged
+}
+
+TEST(LabelReferences, MadeLabelsAndBranches) {
+  Optimizer optimizer;
+  read_chunk(optimizer, assembly({"FL:", "jreq L2", "nop", "L2:", "ret", "L4:", "jra L4", "FL:"}));
+  LineNode* ret = find_line(optimizer, "ret");
+  LineNode* made = optimizer.insert_new_label(ret, 1);
+  EXPECT_EQ(made->text, "LC001:");
+  EXPECT_EQ(made->chain_prev, find_line(optimizer, "L2:"));   // after the nearest chain label before it
+  EXPECT_EQ(made->chain_next, find_line(optimizer, "L4:"));
+  EXPECT_EQ(optimizer.chunk.find_label("LC001"), made);
+
+  // A branch turned to the made label leaves L2, which goes with its last
+  // reference; a re-made branch is recorded before the line it replaces goes.
+  LineNode* jreq = find_line(optimizer, "jreq L2");
+  optimizer.retarget_branch(jreq, made);
+  EXPECT_EQ(jreq->text, "LC001");
+  EXPECT_EQ(jreq->link, made);
+  EXPECT_EQ(find_line(optimizer, "L2:"), nullptr);
+  LineNode* jrne = optimizer.remake_line(jreq, "jrne LC001");
+  EXPECT_EQ(jrne->link, made);
+  ASSERT_EQ(made->refs->count(), 1u);
+  EXPECT_EQ(made->refs->refs[0], jrne);
+  LineNode* jra = optimizer.remake_line(find_line(optimizer, "jra L4"), "jra L4");
+  EXPECT_EQ(find_line(optimizer, "L4:")->refs->refs[0], jra);
+  EXPECT_EQ(lines_of(optimizer), "jrne LC001\nnop\nLC001:\nret\nL4:\njra L4\n");
+
+  Optimizer next_file_chunk;   // the count runs over the whole file
+  next_file_chunk.labels_made = optimizer.labels_made;
+  read_chunk(next_file_chunk, assembly({"FL:", "ret", "FL:"}));
+  EXPECT_EQ(next_file_chunk.insert_new_label(nullptr)->text, "LC002:");
 }
 
 TEST(DeleteLine, ReferencesFollowDeletions) {
@@ -132,7 +190,7 @@ TEST(DeleteLine, ReferencesFollowDeletions) {
   EXPECT_EQ(find_line(optimizer, "L2:"), nullptr);
   // A kept label turns into text instead.
   LineNode* l6 = find_line(optimizer, "L6:");
-  optimizer.delete_line(find_line(optimizer, "L6"));
+  optimizer.delete_line(find_line(optimizer, "jra L6"));
   EXPECT_TRUE(l6->is_text());
   EXPECT_FALSE(optimizer.chunk.in_chain(l6));
   // The last line: the one before it is returned.
@@ -151,7 +209,7 @@ TEST(DeleteLine, WithCommentsInstructionsStayAsComments) {
   LineNode* load = optimizer.chunk.head();
   EXPECT_EQ(optimizer.delete_line(load), load);
   optimizer.rule_id = {};
-  optimizer.delete_line(find_line(optimizer, "L2"));
+  optimizer.delete_line(find_line(optimizer, "jra L2"));
   EXPECT_EQ(written(optimizer), ";***** ld a,#0 ***** L1\n;***** jra L2\n\tret\t\n");
 }
 

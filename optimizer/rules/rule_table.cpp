@@ -1,0 +1,202 @@
+// The rules of co8 by identifier, and the order in which the driver tries
+// them: on every label, and on the instructions of each rule list. A rule
+// whose function is null is not written yet and is passed over.
+#include "optimizer/line.h"
+#include "optimizer/rules/rules.h"
+
+namespace optimizer {
+
+namespace {
+
+// The operand texts of a line, split at its first comma.
+std::string_view first_operand(std::string_view text) { return text.substr(0, text.find(',')); }
+std::string_view second_operand(std::string_view text) {
+  std::size_t comma = text.find(',');
+  return comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+}
+
+bool is_register_letter(std::string_view operand, char letter) {
+  return operand.size() == 1 && to_lower_ascii(operand[0]) == letter;
+}
+
+}  // namespace
+
+bool late_on_every_line(const LineNode&) { return true; }
+
+bool late_compare_immediate(const LineNode& line) { return (line.uses & MASK_IMMEDIATE) != 0; }
+
+bool late_test_memory(const LineNode& line) { return line.row() == ROW_TNZ && (line.uses & MASK_MEMORY) != 0; }
+
+bool late_shift_a(const LineNode& line) { return is_register_letter(line.text, 'a'); }
+
+bool late_copy_memory(const LineNode& line) {
+  return ((line.uses | line.defs) & MASK_MEMORY) != 0 && ((line.uses | line.defs) & MASK_A) == 0 &&
+         std::string_view(line.text).substr(0, 4).find('[') == std::string_view::npos;
+}
+
+// I1 waits for the late phase only on the word loads and stores that it
+// rewrites (X or Y from or to a plain address); tried on any other line it
+// neither applies nor asks for the late phase.
+bool late_pointer_word(const LineNode& line) {
+  if (line.row() != ROW_LDW || (line.uses & MASK_IMMEDIATE) != 0 || ((line.uses | line.defs) & MASK_MEMORY) == 0)
+    return false;
+  std::string_view first = first_operand(line.text), second = second_operand(line.text);
+  auto index = [](std::string_view r) { return is_register_letter(r, 'x') || is_register_letter(r, 'y'); };
+  auto plain = [](std::string_view m) { return !m.empty() && m[0] != '[' && m[0] != '('; };
+  return (index(first) && plain(second)) || (index(second) && plain(first));
+}
+
+namespace {
+
+// clang-format off
+// identifier  function  late lines
+// Label rules.
+constexpr Rule B6{"B6", nullptr};
+constexpr Rule F0{"F0", nullptr, late_on_every_line};
+constexpr Rule M2{"M2", nullptr, late_on_every_line};
+constexpr Rule M3{"M3", nullptr, late_on_every_line};
+constexpr Rule S5{"S5", nullptr, late_on_every_line};
+// Branch rules.
+constexpr Rule A2{"A2", nullptr};
+constexpr Rule B1{"B1", nullptr};
+constexpr Rule B2{"B2", nullptr};
+constexpr Rule B5{"B5", nullptr};
+constexpr Rule J2{"J2", nullptr};
+constexpr Rule T7{"T7", nullptr};
+constexpr Rule Z0{"Z0", nullptr};
+// Load and store rules.
+constexpr Rule C0{"C0", nullptr};
+constexpr Rule C4{"C4", nullptr};
+constexpr Rule I3{"I3", nullptr};
+constexpr Rule L0{"L0", nullptr};
+constexpr Rule L1{"L1", nullptr};
+constexpr Rule L3{"L3", nullptr, late_copy_memory};
+constexpr Rule L4{"L4", nullptr};
+constexpr Rule M5{"M5", nullptr};
+constexpr Rule M6{"M6", nullptr};
+constexpr Rule M7{"M7", nullptr};
+constexpr Rule P0{"P0", nullptr};
+constexpr Rule S2{"S2", nullptr};
+// Stack, transfer and pointer rules.
+constexpr Rule E1{"E1", nullptr};
+constexpr Rule E2{"E2", nullptr};
+constexpr Rule E3{"E3", nullptr};
+constexpr Rule I0{"I0", nullptr};
+constexpr Rule I1{"I1", nullptr, late_pointer_word};
+constexpr Rule P1{"P1", nullptr};
+constexpr Rule P2{"P2", nullptr};
+constexpr Rule P3{"P3", nullptr};
+constexpr Rule P4{"P4", nullptr};
+constexpr Rule R1{"R1", nullptr};
+constexpr Rule R2{"R2", nullptr};
+constexpr Rule T3_COPY{"T3", nullptr};   // register copy turned into a load
+constexpr Rule T3_PAIR{"T3", nullptr};   // reload through a copied pointer
+constexpr Rule T4{"T4", nullptr};
+constexpr Rule T5{"T5", nullptr};
+// Arithmetic and bit rules.
+constexpr Rule A0{"A0", nullptr};
+constexpr Rule A3{"A3", nullptr};
+constexpr Rule B0{"B0", nullptr};
+constexpr Rule B3{"B3", nullptr};
+constexpr Rule B4{"B4", nullptr};
+constexpr Rule B7{"B7", nullptr};
+constexpr Rule E0{"E0", nullptr};
+constexpr Rule I2{"I2", nullptr};
+constexpr Rule O0{"O0", nullptr};
+constexpr Rule R0{"R0", nullptr};
+constexpr Rule S0{"S0", nullptr};
+constexpr Rule S1{"S1", nullptr, late_test_memory};
+constexpr Rule S3{"S3", nullptr, late_shift_a};
+constexpr Rule S6{"S6", nullptr};
+constexpr Rule W0{"W0", nullptr};
+constexpr Rule W1{"W1", nullptr};
+// Compare and memory-operation rules.
+constexpr Rule C1{"C1", nullptr};
+constexpr Rule C2{"C2", nullptr};
+constexpr Rule C3{"C3", nullptr, late_compare_immediate};
+constexpr Rule I4{"I4", nullptr};
+constexpr Rule M0{"M0", nullptr};
+constexpr Rule M1{"M1", nullptr};
+constexpr Rule M4{"M4", nullptr};
+constexpr Rule S4{"S4", nullptr};
+constexpr Rule T0{"T0", nullptr};
+constexpr Rule T1_MEMORY{"t1", nullptr};   // the one identifier in lower case
+constexpr Rule T6{"T6", nullptr};
+// clang-format on
+
+// Tried on every label without LINE_KEEP, in this order.
+constexpr const Rule* LABEL_RULES[] = {&B6, &F0, &M3, &M2, &S5};
+
+// The rule lists of the opcode rows, each tried in its order.
+constexpr const Rule* CARRY[] = {&T4};
+constexpr const Rule* ADD[] = {&M1, &A3, &I4, &S6, &M4};
+constexpr const Rule* AND_MASK[] = {&A0, &B0, &M1, &B4};
+constexpr const Rule* BIT_COMPARE[] = {&B0, &I2};
+constexpr const Rule* BIT_SET[] = {&B3, &B7};
+constexpr const Rule* BIT_TEST[] = {&T7};
+constexpr const Rule* CLEAR[] = {&C0, &M0, &P0, &C4, &W1};
+constexpr const Rule* COMPARE[] = {&C1, &C2, &C3, &S4};
+constexpr const Rule* UNARY[] = {&M0, &P0, &W1};
+constexpr const Rule* STEP[] = {&M0, &P0, &A3, &I4, &I3, &W1};
+constexpr const Rule* EXCHANGE[] = {&E1, &E2, &E3};
+constexpr const Rule* JUMP[] = {&B2, &B1};
+constexpr const Rule* BRANCH[] = {&B1, &Z0, &T7, &A2};
+constexpr const Rule* LOAD[] = {&L1, &L0, &S2, &L3, &L4, &I1, &T3_COPY, &T3_PAIR, &T4, &T5, &M5, &P4, &M7};
+constexpr const Rule* LOAD_FAR[] = {&L1};
+constexpr const Rule* MOVE[] = {&M6};
+constexpr const Rule* MULTIPLY[] = {&M4};
+constexpr const Rule* OR_MASK[] = {&O0, &M1};
+constexpr const Rule* POP[] = {&P1};
+constexpr const Rule* PUSH[] = {&P2, &P3};
+constexpr const Rule* RET[] = {&B2, &B1, &J2};
+constexpr const Rule* ROTATE_WORD[] = {&R1, &R2, &M4};
+constexpr const Rule* CLEAR_OVERFLOW[] = {&R0};
+constexpr const Rule* INTERRUPT_TEST[] = {&B5};
+constexpr const Rule* SHIFT_LEFT[] = {&S0, &M0, &P0, &M4, &W1};
+constexpr const Rule* SHIFT_RIGHT[] = {&S3, &M0, &P0, &W1};
+constexpr const Rule* SUBTRACT[] = {&A3, &I4};
+constexpr const Rule* SWAP_WORD[] = {&W0};
+constexpr const Rule* TEST[] = {&T1_MEMORY, &T0, &T6, &S1};
+constexpr const Rule* EXCLUSIVE_OR[] = {&E0, &M1};
+
+constexpr std::array<std::span<const Rule* const>, RULE_LIST_COUNT> rule_lists() {
+  std::array<std::span<const Rule* const>, RULE_LIST_COUNT> lists{};
+  auto set = [&](RuleList list, std::span<const Rule* const> rules) { lists[static_cast<std::size_t>(list)] = rules; };
+  set(RuleList::carry, CARRY);
+  set(RuleList::add, ADD);
+  set(RuleList::and_mask, AND_MASK);
+  set(RuleList::bit_compare, BIT_COMPARE);
+  set(RuleList::bit_set, BIT_SET);
+  set(RuleList::bit_test, BIT_TEST);
+  set(RuleList::clear, CLEAR);
+  set(RuleList::compare, COMPARE);
+  set(RuleList::unary, UNARY);
+  set(RuleList::step, STEP);
+  set(RuleList::exchange, EXCHANGE);
+  set(RuleList::jump, JUMP);
+  set(RuleList::branch, BRANCH);
+  set(RuleList::load, LOAD);
+  set(RuleList::load_far, LOAD_FAR);
+  set(RuleList::move, MOVE);
+  set(RuleList::multiply, MULTIPLY);
+  set(RuleList::or_mask, OR_MASK);
+  set(RuleList::pop, POP);
+  set(RuleList::push, PUSH);
+  set(RuleList::ret, RET);
+  set(RuleList::rotate_word, ROTATE_WORD);
+  set(RuleList::clear_overflow, CLEAR_OVERFLOW);
+  set(RuleList::interrupt_test, INTERRUPT_TEST);
+  set(RuleList::shift_left, SHIFT_LEFT);
+  set(RuleList::shift_right, SHIFT_RIGHT);
+  set(RuleList::subtract, SUBTRACT);
+  set(RuleList::swap_word, SWAP_WORD);
+  set(RuleList::test, TEST);
+  set(RuleList::exclusive_or, EXCLUSIVE_OR);
+  return lists;
+}
+
+}  // namespace
+
+const RuleSet STANDARD_RULES{LABEL_RULES, rule_lists(), &I0};
+
+}  // namespace optimizer

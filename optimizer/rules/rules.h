@@ -1,0 +1,76 @@
+// The rewrite rules of co8 and the tables through which the driver finds
+// them.
+//
+// A rule is a function that looks at one line (a label for the label rules,
+// an instruction for the others) and either changes the chunk and answers
+// true, or changes nothing and answers false. The driver switches rules off
+// that "-d" names, sets the identifier that "-c" writes, resets the walk
+// state and holds back late rules; the rule itself only looks and rewrites.
+//
+// Adding a rule: write its function in the file of its family
+// (rules/<family>.cpp), declare it below, and put it into its row of
+// rule_table.cpp in place of the null function. Its position in the lists
+// is already there.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "optimizer/opcode_table.h"
+
+namespace optimizer {
+
+class Optimizer;
+struct LineNode;
+
+// What the driver hands to a rule.
+struct RuleCall {
+  // The label (label rules) or the instruction (instruction rules).
+  LineNode* line;
+  // Where the driver looks next when the rule changed the chunk; it starts
+  // at `line`. A rule that moves lines may point it elsewhere. When the line
+  // it points to has been deleted, the driver goes on at the line that
+  // followed it.
+  LineNode* cursor;
+};
+
+using RuleFunction = bool (*)(Optimizer&, RuleCall&);
+
+// Which lines hold a late rule back until the late phase: tried on such a
+// line before the late phase is on, the rule is not run and the late phase
+// is asked for instead.
+using LateLines = bool (*)(const LineNode&);
+
+struct Rule {
+  std::string_view id;             // "B6", "t1": what "-d" switches off and "-c" writes
+  RuleFunction function;           // null while the rule is not written
+  LateLines late_lines = nullptr;  // null: never held back
+};
+
+inline constexpr std::size_t RULE_LIST_COUNT = static_cast<std::size_t>(RuleList::count);
+
+// The rules the driver tries: on labels, on the instructions of each rule
+// list, and on memory-indirect operands in the late phase.
+struct RuleSet {
+  std::span<const Rule* const> label_rules;
+  std::array<std::span<const Rule* const>, RULE_LIST_COUNT> lists;
+  const Rule* indirect;
+};
+
+// The rules of co8 (rule_table.cpp).
+extern const RuleSet STANDARD_RULES;
+
+// Late lines used by the tables: every line (a rule that is late whenever it
+// is tried), and the lines of the rules that are late only on some lines.
+bool late_on_every_line(const LineNode& line);
+bool late_compare_immediate(const LineNode& line);   // C3: cp, cpw with an immediate
+bool late_test_memory(const LineNode& line);         // S1: tnz of memory
+bool late_shift_a(const LineNode& line);             // S3: sra, srl of A
+bool late_copy_memory(const LineNode& line);         // L3: ld, ldw of memory, not A, no "[" early
+bool late_pointer_word(const LineNode& line);        // I1: ldw of X or Y from or to a plain address
+
+// --- Rule functions, by family ------------------------------------------
+// (none written yet)
+
+}  // namespace optimizer
