@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "support/dependency_line.h"
 #include "support/format.h"
+#include "support/output_file.h"
 #include "support/tool_info.h"
 
 namespace assembler {
@@ -66,6 +67,34 @@ void merge_sections(Assembler& assembler, bool& remembered_listing_pass) {
   if (assembler.sections.list.size() > OBJECT_SECTION_LIMIT)
     report_error_at(assembler, assembler.file_names.name(assembler.position.file), assembler.position.line,
                     AsmError::TooManySections);
+}
+
+// An output named like a source, which creating it would destroy: the
+// file-level prefix and the message on standard error. True when it is.
+bool overwrites_source(const Assembler& assembler, const std::string& source, const std::string& output) {
+  if (!support::same_file(output, source)) return false;
+  print_file_error_prefix(assembler, source);
+  platform::write_stderr("can't overwrite source file " + source + "\n");
+  return true;
+}
+
+// Whether an output of the operand (object, listing, Verilog file) would
+// replace its source.
+bool outputs_overwrite_source(const Assembler& assembler) {
+  const AssemblerOptions& options = assembler.options;
+  const std::string& source = assembler.source_name;
+  if (options.make_dependencies) return false;
+  return overwrites_source(assembler, source, assembler.object_name) ||
+         (options.listing && overwrites_source(assembler, source, assembler.listing_name)) ||
+         (options.verilog && overwrites_source(assembler, source, *options.verilog));
+}
+
+// A failed operand leaves no object behind, not even one of an earlier run:
+// a build must never link it as the result of this source. Only a regular
+// file is removed (a device named as output stays).
+void remove_stale_object(const Assembler& assembler) {
+  if (platform::file_status(assembler.object_name).kind == platform::FileKind::regular)
+    platform::remove_file(assembler.object_name.c_str());
 }
 
 }  // namespace
@@ -216,8 +245,15 @@ int assemble_operand(Assembler& assembler, const std::string& operand) {
       options.listing_name ? *options.listing_name : std::string(name_stem(assembler.object_name)) + ".ls";
   if (assembler.date_text.empty()) assembler.date_text = current_date_text();
 
+  // Files are read afresh for each operand; a repeated first pass (section
+  // merging) reads what this one read.
+  assembler.input.texts.clear();
   reset_for_first_pass(assembler);
   assembler.diagnostics.begin_operand();
+  if (outputs_overwrite_source(assembler)) {
+    assembler.diagnostics.count_error();
+    return assembler.diagnostics.error_count();
+  }
   assembler.pass = 0;
   bool remembered_listing_pass = options.listing && !options.no_branch_optimization;
   if (remembered_listing_pass) options.listing = 0;
@@ -247,6 +283,7 @@ int assemble_operand(Assembler& assembler, const std::string& operand) {
     info_append(assembler, info_identification(assembler));
     write_object_file(assembler, assembler.object_name);
   }
+  if (assembler.diagnostics.error_count() != 0) remove_stale_object(assembler);
   finish_listing(assembler);
   return assembler.diagnostics.error_count();
 }
@@ -264,6 +301,10 @@ int assembler_main(Assembler& assembler, std::span<const std::string> arguments)
   }
 
   apply_early_implications(options);
+  if (options.error_file) {
+    for (const std::string& operand : operands)
+      if (overwrites_source(assembler, operand, *options.error_file)) return 1;
+  }
   if (options.error_file && !assembler.diagnostics.output().open(*options.error_file)) {
     platform::write_stderr("can't create " + *options.error_file + "\n");
     return 1;

@@ -11,29 +11,30 @@
 
 namespace assembler {
 
-std::unique_ptr<SourceText> SourceText::open(const std::string& path) {
+std::shared_ptr<const std::string> SourceText::read(const std::string& path) {
   if (path.empty() || platform::file_status(path).kind == platform::FileKind::directory) return nullptr;
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return nullptr;
-  auto source = std::make_unique<SourceText>();
+  auto text = std::make_shared<std::string>();
   char buffer[1 << 15];
   std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) source->text_.append(buffer, count);
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, count);
   bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) return nullptr;
-  return source;
+  return text;
 }
 
 bool SourceText::next_line(std::string& line, bool& too_long) {
-  if (pos_ >= text_.size()) return false;
-  std::size_t end = text_.find('\n', pos_);
-  std::size_t stop = end == std::string::npos ? text_.size() : end;
+  if (pos_ >= text_->size()) return false;
+  const std::string& text = *text_;
+  std::size_t end = text.find('\n', pos_);
+  std::size_t stop = end == std::string::npos ? text.size() : end;
   std::size_t length = stop - pos_;
   too_long = length > SOURCE_LINE_LIMIT;
-  line.assign(text_, pos_, std::min(length, SOURCE_LINE_LIMIT));
+  line.assign(text, pos_, std::min(length, SOURCE_LINE_LIMIT));
   line += '\n';
-  pos_ = end == std::string::npos ? text_.size() : end + 1;
+  pos_ = end == std::string::npos ? text.size() : end + 1;
   return true;
 }
 
@@ -68,6 +69,18 @@ std::size_t find_record(InputState& input, const std::string& name) {
   return NO_RECORD;
 }
 
+// A file's text, read in the first pass that opens it.
+std::unique_ptr<SourceText> open_text(Assembler& assembler, const std::string& path) {
+  auto& texts = assembler.input.texts;
+  auto found = texts.find(path);
+  if (found == texts.end()) {
+    std::shared_ptr<const std::string> text = SourceText::read(path);
+    if (!text) return nullptr;
+    found = texts.emplace(path, std::move(text)).first;
+  }
+  return std::make_unique<SourceText>(found->second);
+}
+
 std::unique_ptr<SourceText> search_include_directories(Assembler& assembler, std::string_view name,
                                                        std::string& found) {
   for (const std::string& directory : assembler.input.include_directories) {
@@ -78,7 +91,7 @@ std::unique_ptr<SourceText> search_include_directories(Assembler& assembler, std
     std::string candidate = directory;
     candidate += platform::PATH_SEPARATOR;
     candidate += name;
-    if (std::unique_ptr<SourceText> text = SourceText::open(candidate)) {
+    if (std::unique_ptr<SourceText> text = open_text(assembler, candidate)) {
       found = std::move(candidate);
       return text;
     }
@@ -136,6 +149,28 @@ void pop_input(Assembler& assembler) {
     assembler.listing_state.bits &= static_cast<std::uint8_t>(~listing_bit::UNLISTED_EXPANSION);
 }
 
+// Ends the inputs from the stack entry first on after the current line, as
+// end, mexit and rexit do; read_asm_line then closes them in turn.
+void end_inputs_from(Assembler& assembler, std::size_t first) {
+  auto& stack = assembler.input.stack;
+  for (std::size_t i = first; i < stack.size(); ++i) {
+    if (stack[i].expansion)
+      stack[i].expansion->ending = true;
+    else
+      stack[i].ended = true;
+  }
+}
+
+// Counts one unit of the pass's expansion budget. When it is spent: the
+// error (in every pass) and the end of all input of the pass.
+bool spend_expansion_budget(Assembler& assembler) {
+  InputState& input = assembler.input;
+  if (++input.expansion_spent <= input.expansion_budget) return true;
+  force_line_error(assembler, "expansion limit exceeded");
+  end_inputs_from(assembler, 0);
+  return false;
+}
+
 // A decimal number of the .source range; false when there is none.
 bool decimal(std::string_view text, std::size_t& pos, std::int32_t& value) {
   std::size_t start = pos;
@@ -162,6 +197,7 @@ void reset_input_for_pass(Assembler& assembler) {
   input.source_record = NO_RECORD;
   input.line.clear();
   input.skip_shadowing = false;
+  input.expansion_spent = 0;
   input.assembly_line = 0;
   input.alternate = false;
   input.c_source = CSourceState{};
@@ -169,8 +205,10 @@ void reset_input_for_pass(Assembler& assembler) {
 }
 
 bool input_nesting_allows(Assembler& assembler, std::string_view message) {
-  if (assembler.input.stack.size() < INPUT_NESTING_LIMIT) return true;
-  record_line_error(assembler, message);
+  auto& stack = assembler.input.stack;
+  if (stack.size() < INPUT_NESTING_LIMIT) return spend_expansion_budget(assembler);
+  force_line_error(assembler, message);
+  end_inputs_from(assembler, 1);
   return false;
 }
 
@@ -178,7 +216,7 @@ bool open_input_file(Assembler& assembler, std::string_view name) {
   InputState& input = assembler.input;
   if (!input_nesting_allows(assembler, "include nesting too deep")) return false;
   std::string path(name);
-  std::unique_ptr<SourceText> text = SourceText::open(path);
+  std::unique_ptr<SourceText> text = open_text(assembler, path);
   if (!text && !name.empty() && !support::is_path_separator(name.front()))
     text = search_include_directories(assembler, name, path);
   if (!text) {
@@ -222,6 +260,7 @@ bool read_asm_line(Assembler& assembler) {
     if (top.expansion) {
       if (!assembler.listing_state.mlist) assembler.listing_state.bits |= listing_bit::UNLISTED_EXPANSION;
       if (!top.expansion->ending && expand_macro_line(assembler, *top.expansion, input.line)) {
+        if (!spend_expansion_budget(assembler)) continue;
         ++assembler.global_line;
         ++input.assembly_line;
         note_assembled_line(assembler);
@@ -231,6 +270,8 @@ bool read_asm_line(Assembler& assembler) {
     } else if (top.file && !top.ended) {
       bool too_long = false;
       if (top.file->next_line(input.line, too_long)) {
+        // The operand's own source is read once a pass, whatever its size.
+        if (input.stack.size() > 1 && !spend_expansion_budget(assembler)) continue;
         ++input.records[top.record].line;
         ++assembler.global_line;
         ++input.assembly_line;
@@ -321,7 +362,10 @@ void directive_source(Assembler& assembler) {
   std::string name(text.substr(0, colon));
   if (!c_source.file || c_source.name != name) {
     c_source = CSourceState{};
-    c_source.file.reset(std::fopen(name.c_str(), "r"));
+    // The C source is read again from its start when a range goes back: a
+    // directory, a pipe or a device is no such file.
+    if (platform::file_status(name).kind == platform::FileKind::regular)
+      c_source.file.reset(std::fopen(name.c_str(), "r"));
     if (!c_source.file) {
       record_line_error(assembler, "can't open source %s", name);
       return;

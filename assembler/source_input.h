@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "assembler/macros.h"
@@ -36,6 +37,12 @@ inline constexpr std::size_t INCLUDE_PATH_LIMIT = 511;
 // Files and expansions open at once; one more is an error rather than an
 // endless recursion.
 inline constexpr std::size_t INPUT_NESTING_LIMIT = 256;
+// Work that included files and expansions may give one pass: every line
+// they deliver and every file or expansion opened counts one. A recursion
+// that branches (a file that includes itself twice, a macro that calls
+// itself twice) doubles its work at every level and would outlast the
+// nesting limit by ages; past this budget the pass ends with an error.
+inline constexpr std::int64_t EXPANSION_BUDGET = 5'000'000;
 
 struct FileRecord {
   std::string name;  // as opened, directory of the include search included
@@ -43,17 +50,19 @@ struct FileRecord {
   std::int32_t line = 0;
 };
 
-// A source or include file, read whole when opened.
+// A source or include file, read whole when first opened.
 class SourceText {
  public:
-  // Nothing when the file cannot be opened or read (a directory, say).
-  static std::unique_ptr<SourceText> open(const std::string& path);
+  explicit SourceText(std::shared_ptr<const std::string> text) : text_(std::move(text)) {}
+  // The whole text of a file; nothing when it cannot be opened or read (a
+  // directory, a read error).
+  static std::shared_ptr<const std::string> read(const std::string& path);
   // The next line with its line end (one is added to a last line without
   // one); false at the end.
   bool next_line(std::string& line, bool& too_long);
 
  private:
-  std::string text_;
+  std::shared_ptr<const std::string> text_;
   std::size_t pos_ = 0;
 };
 
@@ -87,12 +96,20 @@ struct InputState {
   support::DependencyLine* dependencies = nullptr;
 
   std::vector<FileRecord> records;  // per operand, in first-pass order
+  // Per operand: the text of every file opened, by the name it was opened
+  // with. Every pass reads the same text, and a pipe or a device, which
+  // cannot be read a second time, is read once.
+  std::unordered_map<std::string, std::shared_ptr<const std::string>> texts;
   std::size_t last_found = NO_RECORD;
   std::size_t source_record = NO_RECORD;  // the operand's own source
   std::vector<InputEntry> stack;          // back() is the current input
 
   std::string line;            // the line being assembled
   bool skip_shadowing = false; // "\\" appeared in its expansion
+  // The expansion budget of a pass, and what this pass has spent of it.
+  std::int64_t expansion_budget = EXPANSION_BUDGET;
+  std::int64_t expansion_spent = 0;
+
   // Lines delivered in this pass without the C source lines: the order of
   // definitions (ifdef) and the base of .sfile positions, so that neither
   // depends on whether the pass writes the listing.
@@ -117,8 +134,10 @@ void reset_input_for_pass(Assembler& assembler);
 bool open_input_file(Assembler& assembler, std::string_view name);
 // Makes an expansion the current input.
 void push_expansion(Assembler& assembler, std::unique_ptr<MacroExpansion> expansion);
-// Whether another file or expansion can be opened; else the message is
-// latched.
+// Whether another file or expansion can be opened. Else the message is
+// reported (in every pass) and every file and expansion opened from the
+// operand's source ends: the recursion that led here is not walked again
+// level by level, and the source goes on after the line that began it.
 bool input_nesting_allows(Assembler& assembler, std::string_view message);
 
 // The next line into a.input.line; false when all input is exhausted.

@@ -33,6 +33,35 @@ void finish_statement(Assembler& assembler, bool listed_in_no_output_section = f
 // local-label scope.
 bool is_generated_label(std::string_view name) { return name.size() > 1 && name[0] == '.' && name[1] >= '0' && name[1] <= '9'; }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A label that begins with a digit: the lexer reads such a text as a number
+// (or a local label, which scan_identifier takes), so no symbol can bear
+// the name, yet written before ":" it is a name, and a bad one. Consumes the
+// name and its ":"; empty, with nothing consumed, when there is none.
+std::string_view scan_digit_label(Assembler& assembler) {
+  const std::string_view text = assembler.lexer.text;
+  const std::size_t start = assembler.lexer.pos;
+  if (!is_digit(current_char(assembler))) return {};
+  auto is_name_char = [](char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '$';
+  };
+  while (is_name_char(current_char(assembler))) advance_char(assembler);
+  const std::size_t end = assembler.lexer.pos;
+  skip_blanks(assembler);
+  if (current_char(assembler) != ':') {
+    assembler.lexer.pos = start;
+    return {};
+  }
+  advance_char(assembler);
+  return text.substr(start, end - start);
+}
+
+// The directives that take a label beginning with a digit themselves.
+bool judges_own_label(const KeywordEntry* keyword) {
+  return keyword != nullptr && (keyword->directive == Directive::Macro || keyword->directive == Directive::Section);
+}
+
 }  // namespace
 
 void mark_listing_address(Assembler& assembler, AddressMode mode) {
@@ -149,6 +178,7 @@ void parse_statement(Assembler& assembler) {
   std::string_view label;
   std::string_view keyword_name;
   bool label_public = false;
+  bool digit_label = false;  // a label that no symbol can bear
   const bool escapes = recording || !assembling;
   if (options.old_syntax && !line.empty() && line.front() == '*') {
     skip_rest_of_statement(assembler);  // a comment line
@@ -173,10 +203,14 @@ void parse_statement(Assembler& assembler) {
         assembler.lexer.pos = after;
         keyword_name = name;
       }
-      if (!label.empty()) {
-        skip_blanks(assembler);
-        keyword_name = scan_identifier(assembler, escapes);
-      }
+    } else {
+      label = scan_digit_label(assembler);
+      digit_label = !label.empty();
+      label_public = options.label_syntax != 0;
+    }
+    if (!label.empty()) {
+      skip_blanks(assembler);
+      keyword_name = scan_identifier(assembler, escapes);
     }
   }
   KeywordMatch match;
@@ -214,6 +248,18 @@ void parse_statement(Assembler& assembler) {
     force_line_error(assembler, AsmError::UnknownInstruction, keyword_name);
     finish_statement(assembler);
     return;
+  }
+
+  if (digit_label && !judges_own_label(keyword)) {
+    force_line_error(assembler, AsmError::BadSymbolName, label);
+    // Without its name a directive that needs one does nothing; anything
+    // else is assembled without the label.
+    if (keyword != nullptr && keyword->has(keyword_flag::NEEDS_LABEL)) {
+      skip_rest_of_statement(assembler);
+      finish_statement(assembler);
+      return;
+    }
+    label = {};
   }
 
   if (!label.empty() &&

@@ -130,7 +130,8 @@ void read_configuration(Driver& driver);
 void apply_macro_selections(Driver& driver);
 
 // The directory of the temporaries: -t, else KZTEMP, else TMP; none means
-// the current directory. Empty environment values count as unset.
+// the current directory. An empty -t and empty environment values count as
+// not given.
 std::optional<std::string> temporary_directory(const DriverOptions& options);
 void make_temporary_names(Driver& driver);
 

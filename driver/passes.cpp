@@ -1,7 +1,6 @@
 // Kinds of operand and the chain of passes run on one operand.
 #include <array>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "driver/driver.h"
 #include "driver/pass_command.h"
@@ -9,6 +8,7 @@
 #include "platform/process.h"
 #include "support/fatal.h"
 #include "support/format.h"
+#include "support/output_file.h"
 #include "support/tool_info.h"
 
 namespace driver {
@@ -147,10 +147,33 @@ std::vector<std::string> chain_outputs(const Driver& driver, const Chain& chain)
   return outputs;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
-}
+// The object file of a chain that does not succeed goes, one of an earlier
+// run included: a build must never link it as this source's result. While
+// the chain runs it is among the pending removals, so the interrupt takes it
+// too. Only a regular file is ever removed.
+class ChainObject {
+ public:
+  explicit ChainObject(const std::string& path) : path_(path) {
+    if (!support::is_removable_output(path_)) return;
+    support::register_pending_removal(path_.c_str());
+    armed_ = true;
+  }
+  ChainObject(const ChainObject&) = delete;
+  ChainObject& operator=(const ChainObject&) = delete;
+  ~ChainObject() {
+    if (!armed_) return;
+    support::unregister_pending_removal(path_.c_str());
+    platform::remove_file(path_.c_str());
+  }
+  void keep() {
+    if (armed_) support::unregister_pending_removal(path_.c_str());
+    armed_ = false;
+  }
+
+ private:
+  std::string path_;
+  bool armed_ = false;
+};
 
 PassCommand build_command(const Driver& driver, Pass pass, const PassFiles& files) {
   const DriverOptions& options = driver.options;
@@ -210,12 +233,17 @@ int run_passes(Driver& driver, const std::string& operand, SourceKind kind) {
 
   int result = 0;
   for (const std::string& output : chain_outputs(driver, chain)) {
-    if (same_file(output, operand)) {
+    if (support::same_file(output, operand)) {
       platform::write_stderr(support::format("source file %s would be overwritten\n", operand.c_str()));
       result = 1;
       break;
     }
   }
+  // From here on the object is no source file.
+  std::optional<ChainObject> object;
+  const bool writes_object =
+      !options.only_dependencies && !chain.passes.empty() && chain.passes.back() == Pass::assembler;
+  if (result == 0 && writes_object && !options.no_execute) object.emplace(chain.object_name);
   if (result == 0 && chain.uses_temporaries && !options.no_execute && !driver.temporaries.create()) {
     platform::write_stderr(
         support::format("can't create temporary file %s\n", driver.temporaries.failed_name().c_str()));
@@ -255,6 +283,7 @@ int run_passes(Driver& driver, const std::string& operand, SourceKind kind) {
     }
   }
 
+  if (object && result == 0) object->keep();
   if (options.window != 0 && !options.no_execute) {
     if (result == 1) driver_on_interrupt(driver);
     platform::notify_window(options.window, options.window_message);

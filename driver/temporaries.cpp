@@ -21,7 +21,9 @@ std::optional<std::string> environment_directory(const char* name) {
 }  // namespace
 
 std::optional<std::string> temporary_directory(const DriverOptions& options) {
-  if (options.temporary_directory) return options.temporary_directory;
+  // An empty -t counts as not given, as an empty variable does: the
+  // separator added after it would make the root the directory.
+  if (options.temporary_directory && !options.temporary_directory->empty()) return options.temporary_directory;
   if (auto directory = environment_directory("KZTEMP")) return directory;
   return environment_directory("TMP");
 }

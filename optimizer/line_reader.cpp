@@ -14,7 +14,11 @@ bool LineReader::fill() {
   buffer_.resize(old + READ_BLOCK);
   std::size_t got = std::fread(buffer_.data() + old, 1, READ_BLOCK, file_);
   buffer_.resize(old + got);
-  if (got == 0) file_ = nullptr;   // end of file or a read error: nothing more comes
+  if (got == 0) {
+    // End of file or a read error: nothing more comes either way.
+    failed_ = std::ferror(file_) != 0;
+    file_ = nullptr;
+  }
   return got != 0;
 }
 

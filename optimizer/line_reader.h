@@ -16,11 +16,14 @@ class LineReader {
 
   // The next line, false at the end of the input.
   bool next(std::string& line);
+  // Whether the input ended in a read error rather than at its end.
+  bool failed() const { return failed_; }
 
  private:
   bool fill();
 
   std::FILE* file_ = nullptr;
+  bool failed_ = false;
   std::string buffer_;
   std::size_t pos_ = 0;
 };

@@ -1,22 +1,15 @@
 // The run of cp8: start-up (options, include search, outputs, command-line
 // definitions, the source and the "-h" files), the pass over the input, and
 // the end of the unit.
-#include <filesystem>
-#include <system_error>
-
 #include "parser/parser.h"
 #include "parser/stages.h"
 #include "platform/platform.h"
 #include "support/format.h"
+#include "support/output_file.h"
 
 namespace parser {
 
 namespace {
-
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
-}
 
 // Messages of the start-up, before the message stream may exist, go to
 // standard error with the prefix of a message without position.
@@ -45,7 +38,7 @@ bool open_output_files(Parser& parser) {
   const ParserOptions& options = parser.options;
   const bool output_file = options.output && !options.make_dependencies;
   for (const auto* name : {&options.error_file, output_file ? &options.output : nullptr}) {
-    if (name != nullptr && *name && same_file(**name, parser.source_name)) {
+    if (name != nullptr && *name && support::same_file(**name, parser.source_name)) {
       start_up_error(parser, support::format("can't overwrite source file %s", (*name)->c_str()));
       return false;
     }

@@ -173,6 +173,8 @@ std::optional<std::size_t> SourceInput::read_source_line(std::size_t pos, std::s
       if (line_override_) *line_override_ = next_line_number(*line_override_, 1);
       return n;
     }
+    // What follows a read error is unknown: the unit must not pass as whole.
+    if (stream_->failed()) diagnostics_.report("can't read %s", current_->name.c_str());
     end_current_file();
   }
   return std::nullopt;

@@ -54,6 +54,8 @@ class InputStream {
 
   int get() { return std::getc(file_); }
   void unget(int c) { std::ungetc(c, file_); }
+  // Whether the end of the text was a read error rather than the file's end.
+  bool failed() const { return std::ferror(file_) != 0; }
 
  private:
   explicit InputStream(std::FILE* file);

@@ -17,7 +17,13 @@ void UnitOutput::put(char c) {
 }
 
 bool UnitOutput::finish() {
-  if (standard_output_) return std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (standard_output_) {
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    // The caller reports a failure in the parser's own message form; the
+    // check of every tool at its end then has nothing more to say.
+    std::clearerr(stdout);
+    return written;
+  }
   if (!file_.is_open()) return true;
   return file_.keep();
 }

@@ -15,6 +15,15 @@ using ModuleHandle = void*;
 // loads in its place. Null when it cannot be loaded.
 ModuleHandle load_library(const std::string& path);
 
+// Loads a library by its bare name through the system's own search, which
+// never looks in the current directory: on Windows the default safe
+// directories (the program's own and the system directory), on POSIX the
+// dynamic loader's search, refused when a relative entry of the loader's
+// path (an empty one included), which stands for a directory below the
+// current one, would supply the library first. Null when it cannot be
+// loaded or name holds a directory.
+ModuleHandle load_system_library(const std::string& name);
+
 // Address of an export of the library, by name; null when it has none.
 void* find_library_symbol(ModuleHandle library, const char* name);
 

@@ -47,7 +47,9 @@ std::vector<std::string> find_matching_files(const std::string& pattern);
 // Writes straight to the standard-error handle, bypassing stream buffers.
 void write_stderr(std::string_view text);
 
-// The interrupt (Ctrl-C). The handler runs asynchronously and must end the
+// The interrupt: Ctrl-C, and on POSIX hosts also the termination and hang-up
+// signals (a hang-up or termination that the process was started with
+// ignored stays ignored). The handler runs asynchronously and must end the
 // process itself; it may only remove files and write to standard error.
 using InterruptHandler = void (*)();
 void set_interrupt_handler(InterruptHandler handler);

@@ -24,8 +24,10 @@ struct ProgramResult {
 // Starts arguments[0] (a path, not searched for) with exactly these
 // arguments and waits for it to end. Standard streams are inherited. While
 // the program runs, the interrupt does not end this process: it is passed on
-// to the program, and the result then says interrupted whatever the program
-// did, so the caller can clean up before ending itself.
+// to the program as the signal that arrived, and the result then says
+// interrupted whatever the program did, so the caller can clean up before
+// ending itself. A program ended by one of the interrupt's signals counts as
+// interrupted too.
 ProgramResult run_program(const std::vector<std::string>& arguments);
 
 // A file name that no other running program is likely to make at the same

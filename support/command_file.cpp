@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/platform.h"
 #include "support/format.h"
 
 namespace support {
@@ -20,7 +21,11 @@ struct Line {
 
 CommandFile read_command_file(const std::string& path) {
   CommandFile result;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  // A directory opens for reading on some hosts and then reads as nothing:
+  // it is a file that cannot be opened, not one without words.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      platform::file_status(path).kind == platform::FileKind::directory ? nullptr : std::fopen(path.c_str(), "rb"),
+      &std::fclose);
   if (!file) {
     result.error = format("can't open file %s", path.c_str());
     return result;
@@ -45,6 +50,11 @@ CommandFile read_command_file(const std::string& path) {
     if (current.text.size() > COMMAND_LINE_LIMIT + 1) break;  // surely too long; stop growing
   }
   if (pending) lines.push_back(std::move(current));
+  // A read error is no end of file: what was read may lack words or lines.
+  if (std::ferror(file.get())) {
+    result.error = format("can't read file %s", path.c_str());
+    return result;
+  }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].text.size() + (lines[i].had_end ? 1 : 0) > COMMAND_LINE_LIMIT) {
       result.error = format("line %d too long in file %s", static_cast<int>(i + 1), path.c_str());

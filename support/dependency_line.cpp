@@ -6,15 +6,16 @@ namespace support {
 
 void DependencyLine::write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
 
-void DependencyLine::start(std::string_view target) {
-  write(target);
-  write(":");
-  column_ = target.size() + 1;
-  open_ = true;
-}
+void DependencyLine::start(std::string_view target) { target_ = std::string(target); }
 
 void DependencyLine::add(std::string_view name) {
   if (!seen_.emplace(name).second) return;
+  if (target_) {
+    write(*target_);
+    write(":");
+    column_ = target_->size() + 1;
+    target_.reset();
+  }
   if (bare_names_) {
     std::size_t cut = last_path_separator(name);
     if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
@@ -37,6 +38,7 @@ void DependencyLine::add(std::string_view name) {
 void DependencyLine::finish() {
   if (open_) write("\n");
   open_ = false;
+  target_.reset();
   column_ = 0;
   seen_.clear();
 }

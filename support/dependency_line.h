@@ -1,10 +1,13 @@
 // The make-dependency line of cp8 and ca8 (-md): the target and ":", then
 // every file read, once per name, wrapped with " \\" before a name that
-// would pass column 78, and a newline at the end.
+// would pass column 78, and a newline at the end. The target is written
+// with the first file: a source that cannot be opened gives no line at all,
+// which make would take for a rule of a target without prerequisites.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -21,7 +24,7 @@ class DependencyLine {
   explicit DependencyLine(std::FILE* out, bool names_without_directory = false)
       : out_(out), bare_names_(names_without_directory) {}
 
-  // Begins the line with the target and ":".
+  // Begins the line with the target and ":", written with the first name.
   void start(std::string_view target);
   // Adds a file by the name it was opened with; a name already on the line
   // is left out.
@@ -35,6 +38,7 @@ class DependencyLine {
 
   std::FILE* out_;
   bool bare_names_;
+  std::optional<std::string> target_;  // not written yet
   std::size_t column_ = 0;
   bool open_ = false;
   std::unordered_set<std::string> seen_;

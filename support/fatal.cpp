@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "support/alloc.h"
+#include "support/options.h"
 #include "support/output_file.h"
 
 namespace support {
@@ -23,6 +24,11 @@ std::vector<std::string> arguments_of(int argc, char** argv) {
 }
 
 namespace {
+
+// Flushes standard output; false when a write to it failed at any time of
+// the run (a full disk, a closed descriptor).
+bool finish_standard_output() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
+
 void on_interrupt() {
   remove_pending_files();
   platform::exit_now(2);
@@ -38,7 +44,14 @@ int run_tool(const std::function<int()>& body) {
   } catch (const FatalError& error) {
     status = error.status;
   }
-  std::fflush(stdout);
+  // What went to standard output (a dependency line, an optimized file, the
+  // driver's operand lines) is output like any other: lost text is a
+  // failure, never a success.
+  if (!finish_standard_output()) {
+    std::string prefix = tool_name_is_set() ? tool_name() + ": " : std::string();
+    platform::write_stderr(prefix + "can't write standard output\n");
+    if (status == 0) status = 1;
+  }
   return status;
 }
 

@@ -23,7 +23,9 @@ std::vector<std::string> arguments_of(int argc, char** argv);
 
 // Runs a tool's body: allocation failures say "no memory", the interrupt
 // removes pending outputs and ends with status 2, and a FatalError becomes
-// the exit status.
+// the exit status. At the end, a failed write on standard output is
+// reported ("<tool>: can't write standard output") and makes a status of 0
+// into 1.
 int run_tool(const std::function<int()>& body);
 
 }  // namespace support

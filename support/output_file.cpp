@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cstdarg>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/output_stream.h"
 #include "platform/platform.h"
@@ -42,6 +44,11 @@ void remove_pending_files() {
 bool is_removable_output(const std::string& path) {
   platform::FileKind kind = platform::file_status(path).kind;
   return kind == platform::FileKind::missing || kind == platform::FileKind::regular;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 OutputFile::~OutputFile() { discard(); }

@@ -23,6 +23,11 @@ void remove_pending_files();
 // removed again. Devices, pipes and other special files never are.
 bool is_removable_output(const std::string& path);
 
+// True when both names lead to one existing file, whatever their spelling
+// (links and relative names included): an output of that name would
+// overwrite the input. Names of files that do not exist are never the same.
+bool same_file(const std::string& a, const std::string& b);
+
 class OutputFile {
  public:
   OutputFile() = default;

@@ -70,10 +70,12 @@ int run_launcher(const platform::GuiStart& start) {
   std::string initialisation_path = directory + INITIALISATION_FILE;
   seed_initialisation_file(initialisation_path);
 
-  // Only the copy beside the launcher may load: never one found by a
-  // search, which could be a library planted in the current directory.
+  // The copy beside the launcher first, then one installed on the system's
+  // library search; never one in the current directory, where anybody may
+  // have planted a library of that name.
   platform::ModuleHandle library =
       directory.empty() ? nullptr : platform::load_library(directory + ENVIRONMENT_LIBRARY);
+  if (library == nullptr) library = platform::load_system_library(ENVIRONMENT_LIBRARY);
   if (library == nullptr) {
     warn("Can't LOCATE KERNEL DLL ");
     return 0;

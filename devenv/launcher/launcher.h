@@ -1,6 +1,7 @@
 // The launcher of the development environment: seeds the environment's
-// initialisation file, loads the environment's main library from the
-// launcher's own directory and calls its entry once with the STM8 settings.
+// initialisation file, loads the environment's main library (from the
+// launcher's own directory, else through the system's library search) and
+// calls its entry once with the STM8 settings.
 #pragma once
 
 #include <array>

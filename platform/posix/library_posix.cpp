@@ -13,6 +13,27 @@ ModuleHandle load_library(const std::string& path) {
   return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+ModuleHandle load_system_library(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return nullptr;
+  // The loader looks in the entries of LD_LIBRARY_PATH first, and takes a
+  // relative entry (an empty one means ".") from the current directory.
+  if (std::optional<std::string> path = get_environment("LD_LIBRARY_PATH")) {
+    std::string_view rest = *path;
+    for (;;) {
+      std::size_t cut = rest.find_first_of(":;");
+      std::string directory(rest.substr(0, cut));
+      std::string candidate = directory.empty() ? name : directory + "/" + name;
+      if (file_status(candidate).kind == FileKind::regular) {
+        if (directory.empty() || directory.front() != '/') return nullptr;
+        return load_library(candidate);
+      }
+      if (cut == std::string_view::npos) break;
+      rest.remove_prefix(cut + 1);
+    }
+  }
+  return ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
 void* find_library_symbol(ModuleHandle library, const char* name) {
   if (library == nullptr) return nullptr;
   return ::dlsym(library, name);

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/interrupt_signals.h"
+
 namespace platform {
 
 unsigned long process_id() { return static_cast<unsigned long>(::getpid()); }
@@ -95,7 +97,7 @@ void write_stderr(std::string_view text) {
 
 namespace {
 InterruptHandler g_interrupt_handler = nullptr;
-extern "C" void on_sigint(int) {
+extern "C" void on_interrupt_signal(int) {
   if (g_interrupt_handler != nullptr) g_interrupt_handler();
   ::_exit(2);
 }
@@ -104,9 +106,13 @@ extern "C" void on_sigint(int) {
 void set_interrupt_handler(InterruptHandler handler) {
   g_interrupt_handler = handler;
   struct sigaction action {};
-  action.sa_handler = on_sigint;
+  action.sa_handler = on_interrupt_signal;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
+  // One handler runs at a time: a second signal waits until the first one
+  // has ended the process.
+  for (const posix::InterruptSignal& signal : posix::INTERRUPT_SIGNALS) sigaddset(&action.sa_mask, signal.number);
+  for (const posix::InterruptSignal& signal : posix::INTERRUPT_SIGNALS)
+    if (posix::takes_signal(signal)) ::sigaction(signal.number, &action, nullptr);
 }
 
 bool remove_file(const char* path) { return ::unlink(path) == 0; }

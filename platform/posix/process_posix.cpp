@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+
+#include "platform/posix/interrupt_signals.h"
 
 extern char** environ;
 
@@ -15,18 +18,20 @@ namespace platform {
 
 namespace {
 
-// The program being waited for, and whether the interrupt arrived meanwhile.
-// Read by the signal handler, so plain lock-free words.
+// The program being waited for, and the interrupt signal that arrived
+// meanwhile (0 for none). Read by the signal handler, so plain lock-free words.
 volatile sig_atomic_t g_child = 0;
 volatile sig_atomic_t g_interrupted = 0;
 
-extern "C" void forward_interrupt(int) {
-  g_interrupted = 1;
+// The program gets the very signal that reached this process: a pass
+// stopped by make's termination ends the way it would have ended alone.
+extern "C" void forward_interrupt(int signal) {
+  g_interrupted = signal;
   pid_t child = g_child;
-  if (child > 0) ::kill(child, SIGINT);
+  if (child > 0) ::kill(child, signal);
 }
 
-// Restores the interrupt handler that was in place before a program ran.
+// Restores the handlers that were in place before a program ran.
 class InterruptForwarding {
  public:
   InterruptForwarding() {
@@ -35,18 +40,30 @@ class InterruptForwarding {
     struct sigaction action {};
     action.sa_handler = forward_interrupt;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previous_);
+    for (std::size_t i = 0; i < posix::INTERRUPT_SIGNALS.size(); ++i) {
+      const posix::InterruptSignal& signal = posix::INTERRUPT_SIGNALS[i];
+      // A signal left ignored stays so; the program inherits that.
+      installed_[i] = posix::takes_signal(signal) && ::sigaction(signal.number, &action, &previous_[i]) == 0;
+    }
   }
   ~InterruptForwarding() {
     g_child = 0;
-    ::sigaction(SIGINT, &previous_, nullptr);
+    for (std::size_t i = 0; i < posix::INTERRUPT_SIGNALS.size(); ++i)
+      if (installed_[i]) ::sigaction(posix::INTERRUPT_SIGNALS[i].number, &previous_[i], nullptr);
   }
   InterruptForwarding(const InterruptForwarding&) = delete;
   InterruptForwarding& operator=(const InterruptForwarding&) = delete;
 
  private:
-  struct sigaction previous_ {};
+  std::array<struct sigaction, posix::INTERRUPT_SIGNALS.size()> previous_{};
+  std::array<bool, posix::INTERRUPT_SIGNALS.size()> installed_{};
 };
+
+bool is_interrupt_signal(int number) {
+  for (const posix::InterruptSignal& signal : posix::INTERRUPT_SIGNALS)
+    if (signal.number == number) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -63,7 +80,7 @@ ProgramResult run_program(const std::vector<std::string>& arguments) {
     return {ProgramEnding::not_started, 0};
   g_child = pid;
   // An interrupt that came before the child was known is passed on now.
-  if (g_interrupted) ::kill(pid, SIGINT);
+  if (g_interrupted != 0) ::kill(pid, g_interrupted);
 
   // Wait without reaping first, so the handler never signals a process id
   // that the system may already have given to another program.
@@ -77,9 +94,9 @@ ProgramResult run_program(const std::vector<std::string>& arguments) {
     if (errno != EINTR) return {ProgramEnding::killed, 1};
   }
 
-  if (g_interrupted) return {ProgramEnding::interrupted, 2};
+  if (g_interrupted != 0) return {ProgramEnding::interrupted, 2};
   if (WIFEXITED(status)) return {ProgramEnding::exited, WEXITSTATUS(status)};
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) return {ProgramEnding::interrupted, 2};
+  if (WIFSIGNALED(status) && is_interrupt_signal(WTERMSIG(status))) return {ProgramEnding::interrupted, 2};
   return {ProgramEnding::killed, 1};
 }
 

@@ -15,6 +15,12 @@ ModuleHandle load_library(const std::string& path) {
   return ::LoadLibraryA(path.c_str());
 }
 
+ModuleHandle load_system_library(const std::string& name) {
+  if (name.empty() || name.find_first_of("\\/") != std::string::npos) return nullptr;
+  // Neither the current directory nor PATH is among these.
+  return ::LoadLibraryExA(name.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+}
+
 void* find_library_symbol(ModuleHandle library, const char* name) {
   if (library == nullptr) return nullptr;
   FARPROC proc = ::GetProcAddress(static_cast<HMODULE>(library), name);

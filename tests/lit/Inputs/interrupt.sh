@@ -2,6 +2,7 @@
 # interrupt.sh FIFO PROGRAM ARGS...
 # Runs PROGRAM ARGS in the current directory with FIFO as a named pipe, sends
 # it an interrupt while it waits on that pipe, and prints its exit status.
+# The interrupt is SIGINT, or the signal named by SIGNAL (TERM, HUP).
 #
 # With WAIT_FOR set, the script waits until that file exists (the program
 # then waits in opening FIFO, which nobody writes). Without it, the script
@@ -21,7 +22,7 @@ if [ -n "$WAIT_FOR" ]; then
 else
   exec 3> "$fifo"
 fi
-kill -INT $pid
+kill -"${SIGNAL:-INT}" $pid
 # A program that ignores the interrupt must not hang the test.
 for _ in $(seq 1 200); do
   kill -0 $pid 2> /dev/null || break

@@ -13,6 +13,12 @@ twice:	macro
 ; CHECK-NEXT: :[[@LINE+1]]	missing label
 	macro
 	endm
+; A macro that calls itself without end stops at the nesting limit.
+self:	macro
+	self
+	endm
+; CHECK-NEXT: :[[@LINE+1]]	macro nesting too deep
+	self
 
 ; Then:
 two:	macro
@@ -60,12 +66,6 @@ many:	macro
 	many	0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3
 ; CHECK-NOT: too many
 	many	0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,0,1,2
-; A macro that calls itself without end stops at the nesting limit.
-self:	macro
-	self
-	endm
-; CHECK-NEXT: :[[@LINE+1]]	macro nesting too deep
-	self
 ; An expanded line longer than an expansion line can hold.
 long:	macro
 	dc.b	\1

@@ -9,9 +9,9 @@
 //
 // An input line "fail <pass> <action>" makes that pass fail instead:
 // a number exits with it, "kill" ends the stub by a signal, "selfint" by the
-// interrupt, and "interrupt" sends the interrupt to the driver and waits to
-// be interrupted in turn (as Ctrl-C reaches every program of a terminal);
-// on Windows only numbers are taken.
+// interrupt, and "interrupt", "terminate" and "hangup" send SIGINT, SIGTERM
+// or SIGHUP to the driver only and wait for the driver to pass the signal
+// on; on Windows only numbers are taken.
 #ifndef _WIN32
 #include <signal.h>
 #include <unistd.h>
@@ -48,10 +48,14 @@ std::string name_of(const std::string& path) {
     signal(SIGINT, SIG_DFL);
     raise(SIGINT);
   }
-  if (action == "interrupt") {
-    kill(getppid(), SIGINT);
-    // The driver passes the interrupt on; give up after a while so a broken
-    // driver fails the test instead of hanging it.
+  int signal_to_driver = action == "interrupt" ? SIGINT
+                         : action == "terminate" ? SIGTERM
+                         : action == "hangup"    ? SIGHUP
+                                                 : 0;
+  if (signal_to_driver != 0) {
+    kill(getppid(), signal_to_driver);
+    // The driver passes the signal on, which ends the stub; give up after a
+    // while so a broken driver fails the test instead of hanging it.
     for (int i = 0; i < 100; ++i) usleep(100000);
     std::ofstream(log_path, std::ios::app) << self << " was not interrupted\n";
     std::_Exit(99);

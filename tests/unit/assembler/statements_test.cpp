@@ -139,6 +139,36 @@ TEST_F(OperandTest, AFileIncludedTwiceHasTwoRecordsFoundAgainInLaterPasses) {
   EXPECT_EQ(a.source_lines_read, 3);
 }
 
+TEST_F(OperandTest, ExpansionsThatBranchStopAtTheBudgetOfEachPass) {
+  // Within the nesting limit, yet doubling at each level: 2^12 calls, or
+  // 60 * 60 repeated lines, against a budget of 1000.
+  std::string macros;
+  for (int i = 1; i <= 12; ++i) {
+    macros += "m" + std::to_string(i) + ":\tmacro\n";
+    macros += i < 12 ? "\tm" + std::to_string(i + 1) + "\n\tm" + std::to_string(i + 1) + "\n" : "\tnop\n";
+    macros += "\tendm\n";
+  }
+  const struct {
+    std::string text;
+    int line;  // of the message
+  } cases[] = {
+      {macros + "\tm1\n\tnop\n", 48},
+      {"\trepeat\t60\n\trepeat\t60\n\tnop\n\tendr\n\tendr\n\tnop\n", 5},
+  };
+  std::size_t seen = 0;
+  for (const auto& c : cases) {
+    std::string source = file(".s", c.text);
+    reset_symbols(a);
+    a.input.expansion_budget = 1000;
+    EXPECT_GT(assemble(source), 0) << c.text;
+    std::string all = messages();
+    EXPECT_EQ(all.substr(seen), "#error ca8 " + source + ":" + std::to_string(c.line) + "\texpansion limit exceeded\n");
+    seen = all.size();
+    // The pass ended there: the source's last line was never read.
+    EXPECT_EQ(a.source_lines_read, c.line);
+  }
+}
+
 TEST_F(OperandTest, CSourceLinesComeInThePassThatWritesTheListing) {
   std::string c_file = file(".c", "one\ntwo\nthree\nfour\n");
   a.listing_state.bits = listing_bit::WRITTEN;
@@ -171,6 +201,13 @@ TEST_F(OperandTest, CSourceLinesComeInThePassThatWritesTheListing) {
   scan_identifier(a);
   directive_source(a);
   EXPECT_EQ(a.diagnostics.take_latched(), std::optional<std::string>("can't open source nosuch.c"));
+  // A directory opens for reading on some hosts but is no C source.
+  a.input.line = "\t.source\t\"" + ::testing::TempDir() + ":1\"\n";
+  start_statement(a, a.input.line);
+  skip_blanks(a);
+  scan_identifier(a);
+  directive_source(a);
+  EXPECT_EQ(a.diagnostics.take_latched(), "can't open source " + ::testing::TempDir());
 
   // Without the listing nothing happens at all.
   a.listing_state.bits = 0;

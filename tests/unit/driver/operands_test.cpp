@@ -145,7 +145,7 @@ TEST_F(TemporariesTest, AreRemovedByTheInterrupt) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
-TEST(TemporaryDirectory, OptionThenKztempThenTmp) {
+TEST(TemporaryDirectory, OptionThenKztempThenTmpEmptyOnesSkipped) {
   driver::DriverOptions options;
   ::unsetenv("KZTEMP");
   ::unsetenv("TMP");
@@ -155,6 +155,9 @@ TEST(TemporaryDirectory, OptionThenKztempThenTmp) {
   ::setenv("KZTEMP", "", 1);
   EXPECT_EQ(driver::temporary_directory(options), "tmpdir");
   ::setenv("KZTEMP", "kzdir", 1);
+  EXPECT_EQ(driver::temporary_directory(options), "kzdir");
+  // An empty -t is no directory either (it would put the files in the root).
+  options.temporary_directory = "";
   EXPECT_EQ(driver::temporary_directory(options), "kzdir");
   options.temporary_directory = "optdir";
   EXPECT_EQ(driver::temporary_directory(options), "optdir");

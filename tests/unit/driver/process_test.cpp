@@ -17,8 +17,12 @@ TEST(RunProgram, ReportsHowTheProgramEnded) {
   const Case cases[] = {
       {{"/bin/sh", "-c", "exit 0"}, ProgramEnding::exited, 0},
       {{"/bin/sh", "-c", "exit 3"}, ProgramEnding::exited, 3},
-      {{"/bin/sh", "-c", "kill -TERM $$"}, ProgramEnding::killed, 1},
+      {{"/bin/sh", "-c", "kill -KILL $$"}, ProgramEnding::killed, 1},
+      {{"/bin/sh", "-c", "kill -SEGV $$"}, ProgramEnding::killed, 1},
+      // The signals of the interrupt, whoever sent them.
       {{"/bin/sh", "-c", "kill -INT $$"}, ProgramEnding::interrupted, 2},
+      {{"/bin/sh", "-c", "kill -TERM $$"}, ProgramEnding::interrupted, 2},
+      {{"/bin/sh", "-c", "kill -HUP $$"}, ProgramEnding::interrupted, 2},
       {{"/no/such/program"}, ProgramEnding::not_started, 0},
       {{}, ProgramEnding::not_started, 0},
   };
@@ -39,16 +43,18 @@ TEST(RunProgram, PassesArgumentsUnchanged) {
 }
 
 TEST(RunProgram, PassesTheInterruptOnAndSaysSo) {
-  // The program interrupts its parent, which passes the interrupt back to
+  // The program signals its parent, which passes that very signal back to
   // it; the result says interrupted although the program ends with 0.
   std::filesystem::path marker = std::filesystem::temp_directory_path() / "kz8_run_program_interrupted";
-  std::filesystem::remove(marker);
-  platform::ProgramResult result = platform::run_program(
-      {"/bin/sh", "-c", "trap ': > \"$1\"; exit 0' INT; kill -INT $PPID; sleep 5 & wait; exit 7", "sh",
-       marker.string()});
-  EXPECT_EQ(result.ending, ProgramEnding::interrupted);
-  EXPECT_EQ(result.status, 2);
-  EXPECT_TRUE(std::filesystem::exists(marker));
+  for (const char* signal : {"INT", "TERM", "HUP"}) {
+    std::filesystem::remove(marker);
+    std::string script = std::string("trap ': > \"$1\"; exit 0' ") + signal + "; kill -" + signal +
+                         " $PPID; sleep 5 & wait; exit 7";
+    platform::ProgramResult result = platform::run_program({"/bin/sh", "-c", script, "sh", marker.string()});
+    EXPECT_EQ(result.ending, ProgramEnding::interrupted) << signal;
+    EXPECT_EQ(result.status, 2) << signal;
+    EXPECT_TRUE(std::filesystem::exists(marker)) << signal;
+  }
   std::filesystem::remove(marker);
 }
 

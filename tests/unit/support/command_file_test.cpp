@@ -43,6 +43,16 @@ TEST_F(CommandFileTest, Failures) {
   EXPECT_EQ(*support::read_command_file(write("a\n'b c\n")).error, "unmatched ' in: 'b c\n");
   EXPECT_EQ(*support::read_command_file(write("\"open")).error, "unmatched \" in: \"open");
   EXPECT_EQ(*support::read_command_file(path_ + ".none").error, "can't open file " + path_ + ".none");
+  // A directory opens on some hosts and reads as nothing: still not a file
+  // without words.
+  std::filesystem::create_directory(path_ + ".dir");
+  EXPECT_EQ(*support::read_command_file(path_ + ".dir").error, "can't open file " + path_ + ".dir");
+  std::filesystem::remove(path_ + ".dir");
+#ifdef __linux__
+  // A file that opens but fails to read (its first page is not mapped) is
+  // an error, not an empty file.
+  EXPECT_EQ(*support::read_command_file("/proc/self/mem").error, "can't read file /proc/self/mem");
+#endif
 }
 
 TEST_F(CommandFileTest, LineLengthBoundary) {
