@@ -7,6 +7,7 @@
 #include "codegen/output/assembly_text.h"
 #include "codegen/reader/declarations.h"
 #include "include/ir_format.h"
+#include "platform/platform.h"
 #include "support/fatal.h"
 #include "support/format.h"
 #include "support/output_file.h"
@@ -81,7 +82,10 @@ int generator_main(Generator& g, std::span<const std::string> arguments) {
   if (operands.empty()) support::fail_with("missing input file\n");
   g.input_name = operands.front();
 
-  std::FILE* input = std::fopen(g.input_name.c_str(), "rb");
+  // A directory opens for reading on some hosts and then reads as nothing.
+  std::FILE* input = platform::file_status(g.input_name).kind == platform::FileKind::directory
+                         ? nullptr
+                         : std::fopen(g.input_name.c_str(), "rb");
   if (input == nullptr) support::fail_with(support::format("can't open input file %s\n", g.input_name.c_str()));
   g.input = std::make_unique<IrInput>(input);
 
