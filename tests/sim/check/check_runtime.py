@@ -82,55 +82,70 @@ class Layout:
         self.out_map = [offset + k for offset, size in spec.outputs for k in range(size)]
 
 
-def item_bytes(value, size):
-    """A record field: an int, big-endian, or a symbolic word."""
+def item_bytes(value, size, pool):
+    """The record bytes of an input: an int, big-endian; a symbolic word; a
+    far constant (its address's low word, or its page byte and noise)."""
+    if isinstance(value, families.FarConst):
+        label = pool.setdefault(id(value), ("fc%d" % len(pool), value))[0]
+        if size == 2:
+            return [("w", label)]
+        noise = (len(label) * 0x9E37 + int(label[2:]) * 0x79B9) & 0xFFFF
+        return [("b", "page(%s)" % label), ("b", noise >> 8), ("b", noise & 0xFF)]
     if isinstance(value, str):
-        return [("w", value)] if size == 2 else None
+        return [("w", value)]
     return [("b", value >> 8 * (size - 1 - k) & 0xFF) for k in range(size)]
 
 
-def assembly(layouts, cases):
-    """cases.s: descriptors, maps, masks and the records."""
+def assembly(cases):
+    """cases.s: descriptors, maps, masks, far constants and the records.
+    Each (layout, far entry) pair has its descriptor."""
     lines = ["; Written by check_runtime.py.",
              "\txdef\tdescriptors, records, record_count",
              "\txref\tmem"]
-    entries = sorted({(layout.spec.name, far) for layout, far, _, _ in cases})
-    index = {}
-    for name, far in entries:
-        lines.append("\txref\t%s_%s" % ("d" if far else "c", name))
+    entries, layouts = {}, {}
+    for layout, far, _, _ in cases:
+        layouts.setdefault(layout, len(layouts))
+        entries.setdefault((layout, far), len(entries))
+    for name in sorted({("d_" if far else "c_") + layout.spec.name for layout, far in entries}):
+        lines.append("\txref\t" + name)
     lines += ["\tswitch\t.text", "record_count:\tdc.w\t%d" % len(cases), "descriptors:"]
-    for number, (name, far) in enumerate(entries):
-        layout = next(layout for layout, _, _, _ in cases if layout.spec.name == name)
-        index[(name, far)] = number
-        label = "%s_%s" % ("d" if far else "c", name)
+    for (layout, far), number in entries.items():
+        label = ("d_" if far else "c_") + layout.spec.name
+        k = layouts[layout]
         lines.append("\tdc.b\tpage(%s),high(%s),low(%s),%d,%d,%d" % (label, label, label, far,
-                                                                    len(layout.in_map), len(layout.out_map)))
-        lines.append("\tdc.w\tin_%s,out_%s,care_%s" % (name, name, name))
-    for name in sorted({name for name, _ in entries}):
-        layout = next(layout for layout, _, _, _ in cases if layout.spec.name == name)
-        for label, values in (("in_", layout.in_map), ("out_", layout.out_map), ("care_", layout.care)):
-            lines.append("%s%s:" % (label, name))
+                                                                     len(layout.in_map), len(layout.out_map)))
+        lines.append("\tdc.w\tin%d,out%d,care%d" % (k, k, k))
+    for layout, k in layouts.items():
+        for label, values in (("in", layout.in_map), ("out", layout.out_map), ("care", layout.care)):
+            lines.append("%s%d:" % (label, k))
             if values:
                 lines.append("\tdc.b\t" + ",".join("$%02x" % v for v in values))
-    lines += ["far:\tsection\t.text,abs", "\torg\t$10000", "records:"]
+    pool = {}
+    record_lines = []
     for layout, far, inputs, outputs in cases:
-        items = [("b", index[(layout.spec.name, far)])]
+        items = [("b", entries[(layout, far)])]
         for (offset, size), value in zip(layout.spec.inputs, inputs):
-            items += item_bytes(value, size)
+            items += item_bytes(value, size, pool)
         for (offset, size), value in zip(layout.spec.outputs, outputs):
-            items += item_bytes(value, size)
-        text, run = [], []
+            items += item_bytes(value, size, pool)
+        run = []
         for kind, value in items:
             if kind == "b":
-                run.append("$%02x" % value)
+                run.append(value if isinstance(value, str) else "$%02x" % value)
                 continue
             if run:
-                text.append("\tdc.b\t" + ",".join(run))
+                record_lines.append("\tdc.b\t" + ",".join(run))
                 run = []
-            text.append("\tdc.w\t" + value)
+            record_lines.append("\tdc.w\t" + value)
         if run:
-            text.append("\tdc.b\t" + ",".join(run))
-        lines += text
+            record_lines.append("\tdc.b\t" + ",".join(run))
+    # Far flash: the far constants, then the records.
+    lines += ["far:\tsection\t.text,abs", "\torg\t$10000"]
+    for label, constant in pool.values():
+        lines.append("%s:\tdc.b\t%s" % (label, ",".join(
+            "$%02x" % (constant.value >> 8 * (constant.size - 1 - k) & 0xFF) for k in range(constant.size))))
+    lines.append("records:")
+    lines += record_lines
     lines.append("\tend")
     return "\n".join(lines) + "\n"
 
@@ -148,8 +163,8 @@ def describe_failure(layout, far, inputs, outputs, before, after):
             names[offset + k] = field if size == 1 else "%s+%d" % (field, k)
     differing = ["%s %02x (want %02x, care %02x)" % (names[k], after[k], want[k], layout.care[k])
                  for k in range(STATE) if (after[k] ^ want[k]) & layout.care[k]]
-    shown = ", ".join("%s=%s" % (spec.input_names[k], value if isinstance(value, str) else "0x%x" % value)
-                      for k, value in enumerate(inputs))
+    shown = ", ".join("%s=%s" % (spec.input_names[k], value if isinstance(value, (str, families.FarConst))
+                                 else "0x%x" % value) for k, value in enumerate(inputs))
     return "%s_%s(%s): %s" % ("d" if far else "c", spec.name, shown, "; ".join(differing))
 
 
@@ -170,7 +185,7 @@ def run_family(name, table, args):
     os.makedirs(source_dir, exist_ok=True)
     cases_path = os.path.join(source_dir, "cases.s")
     with open(cases_path, "w") as f:
-        f.write(assembly(sorted({c[0] for c in cases}, key=lambda l: l.spec.name), cases))
+        f.write(assembly(cases))
     try:
         run = run8.run_program([os.path.join(HERE, "driver.s"), cases_path],
                                dumps=["failures:2", "cases_run:2", "log:%d" % (LOG_ENTRIES * ENTRY)],

@@ -5,14 +5,17 @@ table of cases, with expected results from the reference model.
 Field names: A, X, Y, CX, CY (3 bytes), L (c_lreg, 4 bytes), CC, and
 "M<offset>:<size>" for bytes of mem, the RAM buffer of memory operands; a
 result "CC/<mask>" compares only the flag bits of the mask (hexadecimal).
-Inputs may be symbolic words ("mem+4"), assembled into the records.
+Inputs may be symbolic words ("mem+4"), assembled into the records, or
+FarConst operands, constants in flash beyond the first 64 Kbytes: as X or
+Y their low 16 bits, as CX or CY their page byte (and two bytes of noise).
 """
 
 import random
 
 import reference as ref
 
-FIELDS = {"A": (0, 1), "X": (1, 2), "Y": (3, 2), "CX": (5, 3), "CY": (8, 3), "L": (11, 4), "CC": (15, 1)}
+FIELDS = {"A": (0, 1), "X": (1, 2), "Y": (3, 2), "CX": (5, 3), "CY": (8, 3), "L": (11, 4), "CC": (15, 1),
+          "CX0": (5, 1), "CY0": (8, 1)}
 MEM = 16
 
 
@@ -26,6 +29,22 @@ def parse_field(text):
         return offset, size, int(text[3:], 16)
     offset, size = FIELDS[text]
     return offset, size, 0xFF
+
+
+class FarConst:
+    """A constant in far flash, an operand of the far routines."""
+
+    def __init__(self, value, size=4):
+        self.value = value
+        self.size = size
+
+    def __repr__(self):
+        return "far 0x%x" % self.value
+
+
+def far_ram(rng):
+    """c_x or c_y for the far address of mem: page 0 and two noise bytes."""
+    return rng.getrandbits(16)
 
 
 class Spec:
@@ -112,6 +131,180 @@ def integer_family():
     del s32
 
 
+def subtract_flags(a, b, bits=32):
+    """V N Z C as a subtraction a - b leaves them (CC bits 80 04 02 01)."""
+    difference = ref.wrap(a - b, bits)
+    top = 1 << (bits - 1)
+    overflow = ((a ^ b) & (a ^ difference) & top) != 0
+    return ((0x80 if overflow else 0) | (0x04 if difference & top else 0) | (0x02 if difference == 0 else 0)
+            | (0x01 if a < b else 0))
+
+
+FLAGS = "CC/87"
+LONG_IN_MEM = ["X", "M4:4"]
+AT_MEM = "mem+4"
+
+
+def long_family():
+    longs = operands(32, EDGE32, 120, 11)
+    l2 = pairs(longs, longs, 150, 12)
+    few = l2[:120]
+    bytes_ = operands(8, EDGE8, 20, 13)
+    lb = pairs(longs, bytes_, 150, 14)
+    s32 = lambda v: ref.signed(v, 32)
+
+    yield Spec("ltor", LONG_IN_MEM, ["L"]), [((AT_MEM, b), (b,)) for a, b in few]
+    yield Spec("rtol", ["L", "X"], ["M4:4"]), [((a, AT_MEM), (a,)) for a, b in few]
+    operations = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "and": lambda a, b: a & b,
+                  "or": lambda a, b: a | b, "xor": lambda a, b: a ^ b}
+    for name, op in operations.items():
+        cases = l2 if name in ("add", "sub") else few
+        yield (Spec("l" + name, ["L"] + LONG_IN_MEM, ["L"]),
+               [((a, AT_MEM, b), (ref.wrap(op(a, b), 32),)) for a, b in cases])
+        yield (Spec("lg" + name, ["L"] + LONG_IN_MEM, ["M4:4"]),
+               [((b, AT_MEM, a), (ref.wrap(op(a, b), 32),)) for a, b in cases])
+    yield Spec("lneg", ["L"], ["L"]), [((a,), (ref.wrap(-a, 32),)) for a in longs]
+    yield Spec("lgneg", LONG_IN_MEM, ["M4:4"]), [((AT_MEM, a), (ref.wrap(-a, 32),)) for a in longs]
+    yield Spec("ladc", ["L", "A"], ["L"]), [((a, b), (ref.wrap(a + b, 32),)) for a, b in lb]
+    yield Spec("lsbc", ["L", "A"], ["L"]), [((a, b), (ref.wrap(a - b, 32),)) for a, b in lb]
+    yield Spec("lgadc", LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, b), (ref.wrap(a + b, 32),)) for a, b in lb]
+    yield Spec("lgsbc", LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, b), (ref.wrap(a - b, 32),)) for a, b in lb]
+    # Equal pairs and pairs that differ only low down matter for compares.
+    close = [(a, a) for a in longs[:40]] + [(a, a ^ 1 << k) for a in longs[:20] for k in (0, 8, 16, 31)]
+    yield Spec("lcmp", ["L"] + LONG_IN_MEM, [FLAGS]), [((a, AT_MEM, b), (subtract_flags(a, b),))
+                                                        for a, b in l2 + close]
+    yield Spec("lzmp", LONG_IN_MEM, [FLAGS]), [((AT_MEM, a), (subtract_flags(a, 0),)) for a in longs]
+    yield Spec("lrzmp", ["L"], [FLAGS]), [((a,), (subtract_flags(a, 0),)) for a in longs]
+    words = operands(16, EDGE16, 60, 15)
+    rng = random.Random(16)
+    yield (Spec("itol", ["X", "A"], ["L"]),
+           [((rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (ref.wrap(ref.signed(w, 16), 32),)) for w in words])
+    yield (Spec("uitol", ["X", "A"], ["L"]),
+           [((rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (w,)) for w in words])
+    for register in ("X", "Y"):
+        yield (Spec("itol" + register.lower(), [register], ["L"]),
+               [((w,), (ref.wrap(ref.signed(w, 16), 32),)) for w in words])
+        yield Spec("uitol" + register.lower(), [register], ["L"]), [((w,), (w,)) for w in words]
+    del s32
+
+
+def long_multiply_family():
+    longs = operands(32, EDGE32, 150, 21)
+    l2 = pairs(longs, longs, 400, 22)
+    yield Spec("lmul", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.wrap(a * b, 32),)) for a, b in l2]
+    yield Spec("lgmul", ["L"] + LONG_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (ref.wrap(a * b, 32),))
+                                                         for a, b in l2[:300]]
+    bytes_ = operands(8, EDGE8, 40, 23)
+    yield Spec("smul", ["L", "A"], ["L"]), [((a, b), (ref.wrap(a * b, 32),)) for a, b in pairs(longs, bytes_, 300, 24)]
+    counts = list(range(0, 34)) + [40, 63, 64, 127, 128, 200, 255]
+    shifts = [(a, n) for a in longs[:24] for n in counts] + pairs(longs, list(range(32)), 200, 25)
+    s32 = lambda v: ref.signed(v, 32)
+    operations = {"lsh": lambda a, n: ref.wrap(a << n, 32) if n < 32 else 0,
+                  "rsh": lambda a, n: ref.wrap(s32(a) >> min(n, 31), 32),
+                  "ursh": lambda a, n: a >> n if n < 32 else 0}
+    for name, op in operations.items():
+        yield Spec("l" + name, ["L", "A"], ["L"]), [((a, n), (op(a, n),)) for a, n in shifts]
+        yield Spec("lg" + name, LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, n), (op(a, n),))
+                                                                 for a, n in shifts[::3]]
+
+
+def long_divide_family():
+    longs = operands(32, EDGE32, 200, 31)
+    divisors = operands(32, EDGE32 + [3, 7, 255, 256, 257, 0xFFFF, 0x10001, 0x8000, 0x7FFF], 200, 32,
+                        nonzero=True)
+    rng = random.Random(34)
+    # Divisors of 32 bits, where the remainder in the loop outgrows 32 bits.
+    l2 = pairs(longs, divisors, 500, 33) + [(0xFFFFFFFF, 0xC0000000), (0xFFFFFFFF, 0x80000001)] + [
+        (rng.randrange(1 << 31, 1 << 32), rng.randrange((1 << 31) + 1, 1 << 32)) for _ in range(100)]
+    s32 = lambda v: ref.signed(v, 32)
+    for name, result in (("ldiv", 0), ("lmod", 1)):
+        yield Spec(name, ["L"] + LONG_IN_MEM, ["L"]), [
+            ((a, AT_MEM, b), (ref.wrap(ref.trunc_div(s32(a), s32(b))[result], 32),)) for a, b in l2]
+    yield Spec("ludv", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (a // b,)) for a, b in l2]
+    yield Spec("lumd", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (a % b,)) for a, b in l2]
+
+
+def long_far_family():
+    """The far forms, on mem through page 0 and on constants in far flash."""
+    rng = random.Random(41)
+    longs = operands(32, EDGE32, 40, 42)
+    l2 = pairs(longs, longs, 40, 43)[::4]
+    far = FarConst
+    yield Spec("fltor", ["CX", "X", "M4:4"], ["L"]), [((far_ram(rng), AT_MEM, a), (a,)) for a in longs]
+    yield Spec("rtofl", ["CX", "X", "L"], ["M4:4"]), [((far_ram(rng), AT_MEM, a), (a,)) for a in longs]
+    s32 = lambda v: ref.signed(v, 32)
+    operations = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "and": lambda a, b: a & b,
+                  "or": lambda a, b: a | b, "xor": lambda a, b: a ^ b, "mul": lambda a, b: a * b}
+    def on_far(b, *rest):
+        operand = far(b)
+        return (operand, operand) + rest
+
+    for name, op in operations.items():
+        yield (Spec("fl" + name, ["CX", "X", "L"], ["L"]),
+               [(on_far(b, a), (ref.wrap(op(a, b), 32),)) for a, b in l2])
+        yield (Spec("flg" + name, ["CX", "X", "M4:4", "L"], ["M4:4"]),
+               [((far_ram(rng), AT_MEM, a, b), (ref.wrap(op(a, b), 32),)) for a, b in l2])
+    divisions = {"div": lambda a, b: ref.trunc_div(s32(a), s32(b))[0], "mod": lambda a, b: ref.trunc_div(s32(a), s32(b))[1],
+                 "udv": lambda a, b: a // b, "umd": lambda a, b: a % b}
+    for name, op in divisions.items():
+        yield (Spec("fl" + name, ["CX", "X", "L"], ["L"]),
+               [(on_far(b, a), (ref.wrap(op(a, b), 32),)) for a, b in l2 if b])
+    yield Spec("flcmp", ["CX", "X", "L"], [FLAGS]), [(on_far(b, a), (subtract_flags(a, b),)) for a, b in l2]
+    yield Spec("flzmp", ["CX", "X"], [FLAGS]), [(on_far(a), (subtract_flags(a, 0),)) for a in longs]
+    yield Spec("flgneg", ["CX", "X", "M4:4"], ["M4:4"]), [((far_ram(rng), AT_MEM, a), (ref.wrap(-a, 32),))
+                                                          for a in longs]
+    for name, op in (("adc", lambda a, n: a + n), ("sbc", lambda a, n: a - n)):
+        yield (Spec("flg" + name, ["CX", "X", "M4:4", "A"], ["M4:4"]),
+               [((far_ram(rng), AT_MEM, a, b & 0xFF), (ref.wrap(op(a, b & 0xFF), 32),)) for a, b in l2])
+    shifts = {"lsh": lambda a, n: ref.wrap(a << n, 32), "rsh": lambda a, n: ref.wrap(s32(a) >> n, 32),
+              "ursh": lambda a, n: a >> n}
+    for name, op in shifts.items():
+        yield (Spec("flg" + name, ["CX", "X", "M4:4", "A"], ["M4:4"]),
+               [((far_ram(rng), AT_MEM, a, b % 32), (op(a, b % 32),)) for a, b in l2])
+
+
+def pointer_family():
+    rng = random.Random(51)
+    pointers = operands(24, [0, 1, 0xFF, 0xFFFF, 0x10000, 0x1FFFF, 0xFFFFFF, 0x12345], 40, 52)
+    for source, base in (("x", "X"), ("y", "Y")):
+        for target, register in (("x", "X"), ("y", "Y")):
+            extension = "C%s0" % register
+            yield (Spec("p%sto%s" % (source, target), [base, "M4:3"], [register, extension]),
+                   [((AT_MEM, p), (p & 0xFFFF, p >> 16)) for p in pointers])
+    yield (Spec("xtopy", ["X", "CX", "Y"], ["M4:3"]),
+           [((p & 0xFFFF, (p >> 16) << 16 | rng.getrandbits(16), AT_MEM), (p,)) for p in pointers])
+    yield (Spec("ytopx", ["Y", "CY", "X"], ["M4:3"]),
+           [((p & 0xFFFF, (p >> 16) << 16 | rng.getrandbits(16), AT_MEM), (p,)) for p in pointers])
+    longs = operands(32, EDGE32, 30, 53)
+    bytes_ = operands(8, EDGE8, 10, 54)
+    yield (Spec("pgadd", ["X", "M4:3", "L"], ["M4:3"]),
+           [((AT_MEM, p, a), (ref.wrap(p + a, 24),)) for p, a in pairs(pointers, longs, 100, 55)])
+    yield (Spec("pgadc", ["X", "M4:3", "A"], ["M4:3"]),
+           [((AT_MEM, p, b), (ref.wrap(p + b, 24),)) for p, b in pairs(pointers, bytes_, 100, 56)])
+    yield (Spec("fpgadd", ["CX", "X", "M4:3", "L"], ["M4:3"]),
+           [((far_ram(rng), AT_MEM, p, a), (ref.wrap(p + a, 24),)) for p, a in pairs(pointers, longs, 60, 57)])
+    yield (Spec("fpgadc", ["CX", "X", "M4:3", "A"], ["M4:3"]),
+           [((far_ram(rng), AT_MEM, p, b), (ref.wrap(p + b, 24),)) for p, b in pairs(pointers, bytes_, 60, 58)])
+    words = operands(16, EDGE16, 20, 59)
+    for name, extension, base, target in (("getwfx", "CX", "X", "X"), ("getwfy", "CY", "Y", "X"),
+                                          ("getwx", "CX", "X", "X"), ("getwy", "CY", "Y", "X"),
+                                          ("getxfx", "CX", "X", "X"), ("getyfx", "CX", "X", "Y"),
+                                          ("getxfy", "CY", "Y", "X"), ("getyfy", "CY", "Y", "Y")):
+        outputs = [target, "A"] if name.startswith("getw") else [target]
+        expect = (lambda w: (w, w & 0xFF)) if name.startswith("getw") else (lambda w: (w,))
+        cases = [((far_ram(rng), AT_MEM, w), expect(w)) for w in words]
+        yield Spec(name, [extension, base, "M4:2"], outputs), cases
+        constants = [FarConst(w, 2) for w in words]
+        yield Spec(name, [extension, base], outputs), [((c, c), expect(c.value)) for c in constants]
+    yield (Spec("putwf", ["CY", "Y", "X", "A"], ["M4:2"]),
+           [((far_ram(rng), AT_MEM, rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (w,)) for w in words])
+
+
 FAMILIES = {
     "integer": integer_family,
+    "long": long_family,
+    "long-multiply": long_multiply_family,
+    "long-divide": long_divide_family,
+    "long-far": long_far_family,
+    "pointer": pointer_family,
 }
