@@ -6,12 +6,20 @@
 	xdef	c_ldiv, c_lmod, c_ludv, c_lumd
 	xref	c_lneg
 
-	switch	.text
+; Pushes the long at X, the most significant byte last, so that it lies
+; in memory order at (1,sp) to (4,sp); leaves N with its sign.
+pushl:	macro
+	ld	a,(3,x)
+	push	a
+	ld	a,(2,x)
+	push	a
+	ld	a,(1,x)
+	push	a
+	ld	a,(x)
+	push	a
+	endm
 
-; c_ludv: c_lreg := c_lreg / [X], unsigned. Writes A, X and Y.
-c_ludv:
-	call	divide
-	ret
+	switch	.text
 
 ; c_lumd: c_lreg := c_lreg % [X], unsigned. Writes A, X and Y.
 c_lumd:
@@ -21,30 +29,20 @@ remainder:
 	ldw	c_lreg+2,x
 	ret
 
-; c_ldiv: c_lreg := c_lreg / [X], signed. Writes A, X and Y.
-c_ldiv:
-	call	signed
-	ret
-
 ; c_lmod: c_lreg := c_lreg % [X], signed. Writes A, X and Y.
 c_lmod:
 	call	signed
 	jra	remainder
 
-; Signed division: c_lreg := the quotient, Y:X := the remainder.
+; c_ldiv: c_lreg := c_lreg / [X], signed; Y:X := the remainder. Writes A,
+; X and Y.
+c_ldiv:
 signed:
 	ld	a,c_lreg
 	push	a			; (1) the remainder's sign
 	xor	a,(x)
 	push	a			; (1) the quotient's sign
-	ld	a,(3,x)			; the divisor's magnitude, on the stack
-	push	a
-	ld	a,(2,x)
-	push	a
-	ld	a,(1,x)
-	push	a
-	ld	a,(x)
-	push	a
+	pushl				; the divisor's magnitude, on the stack
 	jrpl	10$
 	cpl	(1,sp)
 	cpl	(2,sp)
@@ -75,8 +73,8 @@ signed:
 40$:	addw	sp,#2
 	ret
 
-; Unsigned division of c_lreg by [X]: c_lreg := the quotient, Y:X := the
-; remainder (Y the high word). Writes A.
+; c_ludv: c_lreg := c_lreg / [X], unsigned; Y:X := the remainder (Y the
+; high word). Writes A, X and Y.
 ;
 ; The divisor goes to the stack, (1) to (4), most significant first. A
 ; divisor and dividend of 16 bits take divw, a divisor of 8 bits takes div
@@ -85,15 +83,9 @@ signed:
 ; for 16 steps with a divisor of 17 bits or more, for 8 with one of 9 to
 ; 16 bits. The remainder, in Y:X, never needs a 33rd bit: before a step it
 ; holds no more bits of the dividend than the steps so far have brought.
+c_ludv:
 divide:
-	ld	a,(3,x)
-	push	a
-	ld	a,(2,x)
-	push	a
-	ld	a,(1,x)
-	push	a
-	ld	a,(x)
-	push	a
+	pushl
 	ldw	x,(1,sp)
 	jrne	wide
 	ldw	x,c_lreg

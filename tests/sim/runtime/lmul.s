@@ -14,6 +14,15 @@ part:	macro
 	mul	x,a
 	endm
 
+; The low byte of a partial product added to the top byte, (1,sp), and
+; left in A.
+top:	macro
+	part	\1,\2
+	ld	a,xl
+	add	a,(1,sp)
+	ld	(1,sp),a
+	endm
+
 ; c_lmul: c_lreg := c_lreg * [X]. Writes A, X and Y.
 ; With a0..a3 the bytes of c_lreg and b0..b3 those of [X], least
 ; significant first, the product is the sum of ai * bj << 8 (i + j) for
@@ -41,21 +50,10 @@ c_lmul:
 	part	0,2
 	addw	x,(1,sp)
 	ldw	(1,sp),x
-	part	3,0			; the rest only reaches the top byte
-	ld	a,xl
-	add	a,(1,sp)
-	ld	(1,sp),a
-	part	2,1
-	ld	a,xl
-	add	a,(1,sp)
-	ld	(1,sp),a
-	part	1,2
-	ld	a,xl
-	add	a,(1,sp)
-	ld	(1,sp),a
-	part	0,3
-	ld	a,xl
-	add	a,(1,sp)
+	top	3,0			; the rest only reaches the top byte
+	top	2,1
+	top	1,2
+	top	0,3
 	ld	c_lreg,a
 	popw	x
 	ld	a,xl

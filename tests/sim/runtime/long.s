@@ -81,76 +81,44 @@ c_lgand:	lgop	and,and
 c_lgor:	lgop	or,or
 c_lgxor:	lgop	xor,xor
 
-; c_lneg: c_lreg := -c_lreg. Writes nothing else.
-c_lneg:
-	cpl	c_lreg
-	cpl	c_lreg+1
-	cpl	c_lreg+2
-	neg	c_lreg+3		; the complement plus 1: carries on from 0
-	jrne	10$
-	inc	c_lreg+2
-	jrne	10$
-	inc	c_lreg+1
-	jrne	10$
-	inc	c_lreg
-10$:	ret
+; onlreg ROUTINE: the body of a routine on c_lreg made from one on [X]:
+; it runs with X at c_lreg, and X comes back.
+onlreg:	macro
+	pushw	x
+	ldw	x,#c_lreg
+	call	\1
+	popw	x
+	ret
+	endm
 
-; c_lgneg: [X] := -[X]. Writes A.
+; c_lneg: c_lreg := -c_lreg. Writes nothing else.
+c_lneg:	onlreg	c_lgneg
+
+; c_ladc, c_lsbc: c_lreg := c_lreg plus or minus A, an unsigned char.
+; Write A.
+c_ladc:	onlreg	c_lgadc
+c_lsbc:	onlreg	c_lgsbc
+
+; c_lgneg: [X] := -[X], the complement plus 1. Writes nothing else.
 c_lgneg:
 	cpl	(x)
 	cpl	(1,x)
 	cpl	(2,x)
 	neg	(3,x)
-	jrne	10$
-	inc	(2,x)
-	jrne	10$
-	inc	(1,x)
-	jrne	10$
-	inc	(x)
-10$:	ret
-
-; c_ladc: c_lreg := c_lreg + A, A an unsigned char. Writes A.
-c_ladc:
-	add	a,c_lreg+3
-	ld	c_lreg+3,a
-	jrnc	10$
-	inc	c_lreg+2
-	jrne	10$
-	inc	c_lreg+1
-	jrne	10$
-	inc	c_lreg
-10$:	ret
-
-; c_lsbc: c_lreg := c_lreg - A, A an unsigned char. Writes A.
-c_lsbc:
-	push	a
-	ld	a,c_lreg+3
-	sub	a,(1,sp)
-	ld	c_lreg+3,a
-	pop	a
-	jrnc	10$
-	ld	a,c_lreg+2		; the borrow goes on through bytes of 0
-	sub	a,#1
-	ld	c_lreg+2,a
-	jrnc	10$
-	ld	a,c_lreg+1
-	sub	a,#1
-	ld	c_lreg+1,a
-	jrnc	10$
-	dec	c_lreg
-10$:	ret
+	jreq	carry			; a low byte of 0 carries on
+	ret
 
 ; c_lgadc: [X] := [X] + A, A an unsigned char. Writes A.
 c_lgadc:
 	add	a,(3,x)
 	ld	(3,x),a
-	jrnc	10$
-	inc	(2,x)
-	jrne	10$
+	jrnc	done
+carry:	inc	(2,x)
+	jrne	done
 	inc	(1,x)
-	jrne	10$
+	jrne	done
 	inc	(x)
-10$:	ret
+done:	ret
 
 ; c_lgsbc: [X] := [X] - A, A an unsigned char. Writes A.
 c_lgsbc:
@@ -213,12 +181,7 @@ c_lzmp:
 	ret
 
 ; c_lrzmp: the same for c_lreg. Writes A.
-c_lrzmp:
-	pushw	x
-	ldw	x,#c_lreg
-	call	c_lzmp
-	popw	x
-	ret
+c_lrzmp:	onlreg	c_lzmp
 
 ; c_itol: c_lreg := XA, a signed int (high byte in XL, low byte in A).
 ; Writes A and X.

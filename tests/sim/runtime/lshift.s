@@ -5,6 +5,17 @@
 	xdef	c_llsh, c_lrsh, c_lursh, c_lglsh, c_lgrsh, c_lgursh
 	xref	c_ltor, c_rtol
 
+; The bit steps of a right shift of c_lreg by A, A not 0; \1 shifts the
+; top byte (sra or srl).
+bits:	macro
+\@l:	\1	c_lreg
+	rrc	c_lreg+1
+	rrc	c_lreg+2
+	rrc	c_lreg+3
+	dec	a
+	jrne	\@l
+	endm
+
 	switch	.text
 
 ; c_llsh: c_lreg := c_lreg << A. Writes A.
@@ -50,12 +61,7 @@ c_lursh:
 	jruge	20$
 30$:	tnz	a
 	jreq	50$
-40$:	srl	c_lreg
-	rrc	c_lreg+1
-	rrc	c_lreg+2
-	rrc	c_lreg+3
-	dec	a
-	jrne	40$
+	bits	srl
 50$:	ret
 10$:	jra	c_llsh			; 32 or more: all zero
 
@@ -83,12 +89,7 @@ c_lrsh:
 	pop	a
 30$:	tnz	a
 	jreq	50$
-40$:	sra	c_lreg
-	rrc	c_lreg+1
-	rrc	c_lreg+2
-	rrc	c_lreg+3
-	dec	a
-	jrne	40$
+	bits	sra
 50$:	ret
 
 ; c_lglsh, c_lgrsh, c_lgursh: [X] := [X] shifted by A in the same ways.

@@ -9,61 +9,49 @@
 
 	switch	.text
 
-; c_pxtox: X with c_x := the far pointer at X. Writes X and c_x.
-c_pxtox:
+; pload REGISTER,PSEUDO,LOAD[,LOAD]: the body of a far pointer load from
+; the near address in REGISTER: the page byte goes to PSEUDO, and the
+; LOAD instructions bring the low 16 bits into their register. A is kept.
+pload:	macro
 	push	a
-	ld	a,(x)
-	ld	c_x,a
-	ldw	x,(1,x)
+	ld	a,(\1)
+	ld	\2,a
+	\3
+	if	\# = 4
+	\4
+	endif
 	pop	a
 	ret
+	endm
+
+; c_pxtox: X with c_x := the far pointer at X. Writes X and c_x.
+c_pxtox:	pload	x,c_x,'ldw x,(1,x)'
 
 ; c_pxtoy: Y with c_y := the far pointer at X. Writes Y and c_y.
-c_pxtoy:
-	push	a
-	ld	a,(x)
-	ld	c_y,a
-	ldw	y,x
-	ldw	y,(1,y)
-	pop	a
-	ret
+c_pxtoy:	pload	x,c_y,'ldw y,x','ldw y,(1,y)'
 
 ; c_pytox: X with c_x := the far pointer at Y. Writes X and c_x.
-c_pytox:
-	push	a
-	ld	a,(y)
-	ld	c_x,a
-	ldw	x,y
-	ldw	x,(1,x)
-	pop	a
-	ret
+c_pytox:	pload	y,c_x,'ldw x,y','ldw x,(1,x)'
 
 ; c_pytoy: Y with c_y := the far pointer at Y. Writes Y and c_y.
-c_pytoy:
+c_pytoy:	pload	y,c_y,'ldw y,(1,y)'
+
+; pstore REGISTER,PSEUDO,STORE: the body of a far pointer store to the
+; near address in REGISTER: the page byte from PSEUDO, then STORE.
+pstore:	macro
 	push	a
-	ld	a,(y)
-	ld	c_y,a
-	ldw	y,(1,y)
+	ld	a,\2
+	ld	(\1),a
+	\3
 	pop	a
 	ret
+	endm
 
 ; c_xtopy: the far pointer at Y := X with c_x. Writes nothing else.
-c_xtopy:
-	push	a
-	ld	a,c_x
-	ld	(y),a
-	ldw	(1,y),x
-	pop	a
-	ret
+c_xtopy:	pstore	y,c_x,'ldw (1,y),x'
 
 ; c_ytopx: the far pointer at X := Y with c_y. Writes nothing else.
-c_ytopx:
-	push	a
-	ld	a,c_y
-	ld	(x),a
-	ldw	(1,x),y
-	pop	a
-	ret
+c_ytopx:	pstore	x,c_y,'ldw (1,x),y'
 
 ; c_pgadd: the far pointer at X += c_lreg (its low 24 bits). Writes A.
 c_pgadd:
@@ -137,90 +125,51 @@ far_done:
 	popw	x
 	ret
 
+; getreg REGISTER,PSEUDO,SOURCE: the body of a 16-bit load into REGISTER
+; from the far address PSEUDO:SOURCE, without A: the low bytes of PSEUDO
+; take the address.
+getreg:	macro
+	push	a
+	ldw	\2+1,\3
+	ldw	\1,#1
+	ldf	a,([\2.e],\1)
+	ld	\1l,a
+	ldf	a,[\2.e]
+	ld	\1h,a
+	pop	a
+	ret
+	endm
+
+; c_getxfx, c_getyfx: X, Y := the word at the far address c_x:X. Write
+; X or Y, and c_x.
+c_getxfx:	getreg	x,c_x,x
+c_getyfx:	getreg	y,c_x,x
+
+; c_getxfy, c_getyfy: X, Y := the word at the far address c_y:Y. Write
+; X or Y, and c_y.
+c_getxfy:	getreg	x,c_y,y
+c_getyfy:	getreg	y,c_y,y
+
+; getword PSEUDO,LOAD: the body of a load into X and A that keeps PSEUDO.
+getword:	macro
+	push	\1+1
+	push	\1+2
+	call	\2
+	ld	a,xl
+	pop	\1+2
+	pop	\1+1
+	ret
+	endm
+
 ; c_getwfx: X := the word at the far address c_x:X, and A := its low byte.
 ; Writes A and X. c_getwx is the same routine.
 c_getwx:
-c_getwfx:
-	push	c_x+1
-	push	c_x+2
-	ldw	c_x+1,x
-	ldw	x,#1
-	ldf	a,([c_x.e],x)
-	push	a
-	ldf	a,[c_x.e]
-	ld	xh,a
-	pop	a
-	ld	xl,a
-	pop	c_x+2
-	pop	c_x+1
-	ret
+c_getwfx:	getword	c_x,c_getxfx
 
 ; c_getwfy: X := the word at the far address c_y:Y, and A := its low byte.
 ; Writes A and X. c_getwy is the same routine.
 c_getwy:
-c_getwfy:
-	push	c_y+1
-	push	c_y+2
-	ldw	c_y+1,y
-	ldw	x,#1
-	ldf	a,([c_y.e],x)
-	push	a
-	ldf	a,[c_y.e]
-	ld	xh,a
-	pop	a
-	ld	xl,a
-	pop	c_y+2
-	pop	c_y+1
-	ret
-
-; c_getxfx: X := the word at the far address c_x:X, without A: the low
-; bytes of c_x take the address. Writes X and c_x (c_x+1, c_x+2).
-c_getxfx:
-	push	a
-	ldw	c_x+1,x
-	ldw	x,#1
-	ldf	a,([c_x.e],x)
-	ld	xl,a
-	ldf	a,[c_x.e]
-	ld	xh,a
-	pop	a
-	ret
-
-; c_getyfx: Y := the word at the far address c_x:X. Writes Y and c_x.
-c_getyfx:
-	push	a
-	ldw	c_x+1,x
-	ldw	y,#1
-	ldf	a,([c_x.e],y)
-	ld	yl,a
-	ldf	a,[c_x.e]
-	ld	yh,a
-	pop	a
-	ret
-
-; c_getxfy: X := the word at the far address c_y:Y. Writes X and c_y.
-c_getxfy:
-	push	a
-	ldw	c_y+1,y
-	ldw	x,#1
-	ldf	a,([c_y.e],x)
-	ld	xl,a
-	ldf	a,[c_y.e]
-	ld	xh,a
-	pop	a
-	ret
-
-; c_getyfy: Y := the word at the far address c_y:Y. Writes Y and c_y.
-c_getyfy:
-	push	a
-	ldw	c_y+1,y
-	ldw	y,#1
-	ldf	a,([c_y.e],y)
-	ld	yl,a
-	ldf	a,[c_y.e]
-	ld	yh,a
-	pop	a
-	ret
+c_getwfy:	getword	c_y,c_getxfy
 
 ; c_putwf: the word at the far address c_y:Y := XA (XL the high byte, A
 ; the low byte). Writes nothing else.
