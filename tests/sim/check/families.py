@@ -300,6 +300,112 @@ def pointer_family():
            [((far_ram(rng), AT_MEM, rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (w,)) for w in words])
 
 
+# Floats: zeros, subnormals, the normal range's ends, 1, 2, 0.1,
+# infinities and quiet and signaling NaNs, each with both signs.
+EDGE_FLOAT = [0x00000000, 0x00000001, 0x00000002, 0x007FFFFF, 0x00800000, 0x00800001, 0x3F800000, 0x3F800001,
+              0x3FFFFFFF, 0x40000000, 0x3DCCCCCD, 0x7F7FFFFF, 0x7F000000, 0x7F800000, 0x7FC00000, 0x7F800001,
+              0x33800000, 0x34000000, 0x4B800000, 0x1F800000, 0x5F800000, 0x00400000]
+EDGE_FLOAT += [v | ref.SIGN for v in EDGE_FLOAT]
+
+
+def floats(count, seed):
+    """Edge values, then random ones: any bit pattern, or a moderate
+    exponent, or a small one (subnormal results)."""
+    rng = random.Random(seed)
+    values = list(EDGE_FLOAT)
+    for _ in range(count):
+        kind = rng.random()
+        sign = rng.getrandbits(1) << 31
+        if kind < 0.2:
+            values.append(rng.getrandbits(32))
+        elif kind < 0.8:
+            values.append(sign | rng.randrange(100, 156) << 23 | rng.getrandbits(23))
+        else:
+            values.append(sign | rng.randrange(0, 30) << 23 | rng.getrandbits(23))
+    return values
+
+
+def float_pairs(values, count, seed):
+    """Pairs across the edge values, random pairs, and pairs of near
+    magnitudes (cancellation, rounding ties)."""
+    rng = random.Random(seed)
+    result = pairs(values, values, count, seed)
+    for _ in range(count):
+        a = rng.choice(values[len(EDGE_FLOAT):])
+        shift = rng.choice([0, 1, 2, 23, 24, 25, 26])
+        b = (a & 0xFF800000) - (shift << 23) | rng.getrandbits(23) if (a >> 23 & 0xFF) > shift else a ^ 1
+        result.append((a, b ^ rng.getrandbits(1) << 31))
+    result += [(0x3F800000, 0x33800000), (0x3F800001, 0x33800000), (0x3F800000, 0xB3800000),
+               (0x3F800000, 0x33C00000), (0x7F7FFFFF, 0x73000000), (0x00800000, 0x80000001)]
+    return result
+
+
+FLOAT_IN_MEM = ["X", "M4:4"]
+
+
+def float_add_family():
+    values = floats(300, 61)
+    cases = float_pairs(values, 500, 62)
+    for name, op in (("add", ref.fadd), ("sub", ref.fsub)):
+        yield Spec("f" + name, ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (op(a, b),)) for a, b in cases]
+        yield Spec("fg" + name, ["L"] + FLOAT_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (op(a, b),))
+                                                                  for a, b in cases[::4]]
+
+
+def float_multiply_family():
+    values = floats(300, 71)
+    cases = float_pairs(values, 500, 72)
+    yield Spec("fmul", ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.fmul(a, b),)) for a, b in cases]
+    yield Spec("fgmul", ["L"] + FLOAT_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (ref.fmul(a, b),)) for a, b in cases[::4]]
+    values = floats(250, 73)
+    cases = float_pairs(values, 350, 74)
+    yield Spec("fdiv", ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.fdiv(a, b),)) for a, b in cases]
+    yield Spec("fgdiv", ["L"] + FLOAT_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (ref.fdiv(a, b),)) for a, b in cases[::4]]
+
+
+def float_flags(a, b):
+    """V N Z C of the float compares: Z equal, N and C below; a NaN is
+    above."""
+    order = ref.fcompare(a, b)
+    return {None: 0, 1: 0, 0: 0x02, -1: 0x05}[order]
+
+
+def float_convert_family():
+    rng = random.Random(81)
+    longs = operands(32, EDGE32 + [0x00FFFFFF, 0x01000001, 0x01000003, 0x7FFFFFC0, 0x7FFFFFBF, 0xFFFFFF81], 300, 82)
+    yield Spec("ltof", ["L"], ["L"]), [((a,), (ref.itof(ref.signed(a, 32)),)) for a in longs]
+    yield Spec("ultof", ["L"], ["L"]), [((a,), (ref.itof(a),)) for a in longs]
+    words = operands(16, EDGE16, 80, 83)
+    yield (Spec("itof", ["X", "A"], ["L"]),
+           [((rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (ref.itof(ref.signed(w, 16)),)) for w in words])
+    yield (Spec("uitof", ["X", "A"], ["L"]),
+           [((rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (ref.itof(w),)) for w in words])
+    yield Spec("ctof", ["A"], ["L"]), [((b,), (ref.itof(b),)) for b in range(256)]
+    values = floats(400, 84) + [0x4F800000, 0x4F7FFFFF, 0xCF000000, 0xCF000001, 0x4EFFFFFF, 0x3F7FFFFF,
+                                0xBF7FFFFF, 0x4B000001, 0x4A800001, 0x47000001, 0xC7000001]
+    yield Spec("ftol", ["L"], ["L"]), [((a,), (ref.ftol(a),)) for a in values]
+    yield Spec("ftoi", ["L"], ["X"], clobbers=["L"]), [((a,), (ref.ftol(a) & 0xFFFF,)) for a in values]
+    yield Spec("fneg", ["L"], ["L"]), [((a,), (a ^ ref.SIGN,)) for a in values[:100]]
+    yield Spec("fgneg", FLOAT_IN_MEM, ["M4:4"]), [((AT_MEM, a), (a ^ ref.SIGN,)) for a in values[:100]]
+    cases = float_pairs(values, 300, 85) + [(a, a) for a in values[:60]] + [(0, ref.SIGN), (ref.SIGN, 0)]
+    yield Spec("fcmp", ["L"] + FLOAT_IN_MEM, [FLAGS]), [((a, AT_MEM, b), (float_flags(a, b),)) for a, b in cases]
+    yield Spec("fzmp", FLOAT_IN_MEM, [FLAGS]), [((AT_MEM, a), (float_flags(a, 0),)) for a in values]
+    yield Spec("frzmp", ["L"], [FLAGS]), [((a,), (float_flags(a, 0),)) for a in values]
+    # The far forms: on far flash, and through page 0 on mem.
+    far_cases = cases[::8]
+    for name, op in (("add", ref.fadd), ("sub", ref.fsub), ("mul", ref.fmul), ("div", ref.fdiv)):
+        constants = [(a, FarConst(b)) for a, b in far_cases]
+        yield Spec("ff" + name, ["CX", "X", "L"], ["L"]), [((c, c, a), (op(a, c.value),)) for a, c in constants]
+        yield (Spec("ffg" + name, ["CX", "X", "M4:4", "L"], ["M4:4"]),
+               [((far_ram(rng), AT_MEM, a, b), (op(a, b),)) for a, b in far_cases])
+    constants = [(a, FarConst(b)) for a, b in far_cases]
+    yield Spec("ffcmp", ["CX", "X", "L"], [FLAGS]), [((c, c, a), (float_flags(a, c.value),)) for a, c in constants]
+    constants = [FarConst(a) for a in values[::4]]
+    yield Spec("ffzmp", ["CX", "X"], [FLAGS]), [((c, c), (float_flags(c.value, 0),)) for c in constants]
+    yield (Spec("ffgneg", ["CX", "X", "M4:4"], ["M4:4"]),
+           [((far_ram(rng), AT_MEM, a), (a ^ ref.SIGN,)) for a in values[::4]])
+
+
 FAMILIES = {
     "integer": integer_family,
     "long": long_family,
@@ -307,4 +413,7 @@ FAMILIES = {
     "long-divide": long_divide_family,
     "long-far": long_far_family,
     "pointer": pointer_family,
+    "float-add": float_add_family,
+    "float-multiply": float_multiply_family,
+    "float-convert": float_convert_family,
 }

@@ -145,16 +145,15 @@ def fcompare(a, b):
     """-1, 0 or 1; None when unordered."""
     if is_nan(a) or is_nan(b):
         return None
-    if is_inf(a) or is_inf(b):
-        x = (-1 if a & SIGN else 1) * (2 if is_inf(a) else 1)
-        y = (-1 if b & SIGN else 1) * (2 if is_inf(b) else 1)
-        if is_inf(a) and is_inf(b) or not (is_inf(a) and is_inf(b)) and (is_inf(a) or is_inf(b)):
-            pass
-        va = Fraction(x) * 2 ** 200 if is_inf(a) else value_of(a)
-        vb = Fraction(y) * 2 ** 200 if is_inf(b) else value_of(b)
-    else:
-        va, vb = value_of(a), value_of(b)
-    return (va > vb) - (va < vb)
+
+    def order(bits):
+        # Infinities above every finite value, with their signs.
+        if is_inf(bits):
+            return (-1 if bits & SIGN else 1) * Fraction(2) ** 200
+        return value_of(bits)
+
+    x, y = order(a), order(b)
+    return (x > y) - (x < y)
 
 
 def ftol(bits):

@@ -40,30 +40,6 @@ c_rtofl:
 	pop	a
 	ret
 
-; farop ROUTINE[,back]: the body of the far form of a routine on [X]; with
-; a second argument the copy goes back to far memory afterwards. A reaches
-; the routine as given (an addend, a shift count).
-farop:	macro
-	pushw	x
-	pushw	y
-	push	a
-	sub	sp,#4
-	call	rt_fget
-	ld	a,(5,sp)
-	ldw	x,sp
-	incw	x
-	call	\1
-	if	\# = 2
-	ldw	x,(8,sp)
-	call	rt_fput
-	endif
-	addw	sp,#4
-	pop	a
-	popw	y
-	popw	x
-	ret
-	endm
-
 ; c_fl...: c_lreg := c_lreg OP the far long (divisions, remainders and
 ; compares as their near forms). Write A (and nothing else).
 c_fladd:	farop	c_ladd
