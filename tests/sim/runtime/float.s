@@ -52,47 +52,74 @@ div_results:
 	dc.b	INFINITY,INFINITY,INVALID,PROPAGATE
 	dc.b	PROPAGATE,PROPAGATE,PROPAGATE,PROPAGATE
 
-; c_fadd: c_lreg := c_lreg + [X]. c_fsub: c_lreg := c_lreg - [X]. Write A,
-; X and Y.
-c_fsub:
-	sub	sp,#2*SLOT
+; operands TABLE,EXIT[,negated]: Y at the frame just allocated, both
+; operands unpacked (with a third argument, the second one's sign
+; flipped), and for special operands the result by TABLE made and EXIT
+; reached.
+operands:	macro
 	ldw	y,sp
 	incw	y
 	call	unpack
+	if	\# = 3
 	push	a
 	ld	a,(SLOT+SIGN,y)
 	xor	a,#$80
 	ld	(SLOT+SIGN,y),a
 	pop	a
+	endif
+	pushw	x
+	ldw	x,#\1
+	call	results
+	popw	x
+	jreq	\@c
+	call	special
+	jra	\2
+\@c:
+	endm
+
+; The first slot's mantissa := it \1 and \2 the second's, byte by byte
+; from the least significant; A ends as the most significant byte.
+mantissas:	macro
+	ld	a,(MANT+3,y)
+	\1	a,(SLOT+MANT+3,y)
+	ld	(MANT+3,y),a
+	ld	a,(MANT+2,y)
+	\2	a,(SLOT+MANT+2,y)
+	ld	(MANT+2,y),a
+	ld	a,(MANT+1,y)
+	\2	a,(SLOT+MANT+1,y)
+	ld	(MANT+1,y),a
+	ld	a,(MANT,y)
+	\2	a,(SLOT+MANT,y)
+	ld	(MANT,y),a
+	endm
+
+; c_fadd: c_lreg := c_lreg + [X]. c_fsub: c_lreg := c_lreg - [X]. Write A,
+; X and Y.
+c_fsub:
+	sub	sp,#2*SLOT
+	operands	add_results,add_done,negated
 	jra	add
 c_fadd:
 	sub	sp,#2*SLOT
-	ldw	y,sp
-	incw	y
-	call	unpack
-add:	pushw	x
-	ldw	x,#add_results
-	call	results
-	popw	x
-	jreq	10$
-	call	special
-	jra	90$
-; The operand of the larger magnitude to the first slot.
-10$:	ldw	x,(EXP+1,sp)
-	cpw	x,(SLOT+EXP+1,sp)
-	jrsgt	30$
-	jrslt	20$
-	ld	a,(MANT+1,y)
-	cp	a,(SLOT+MANT+1,y)
-	jrugt	30$
-	jrult	20$
-	ld	a,(MANT+2,y)
-	cp	a,(SLOT+MANT+2,y)
-	jrugt	30$
-	jrult	20$
-	ld	a,(MANT+3,y)
-	cp	a,(SLOT+MANT+3,y)
-	jruge	30$
+	operands	add_results,add_done
+add:
+; The operand of the larger magnitude to the first slot: the packed
+; magnitudes order as unsigned numbers.
+	ld	a,c_lreg+3
+	sub	a,(3,x)
+	ld	a,c_lreg+2
+	sbc	a,(2,x)
+	ld	a,c_lreg+1
+	sbc	a,(1,x)
+	ld	a,(x)
+	and	a,#$7f
+	push	a
+	ld	a,c_lreg
+	and	a,#$7f
+	sbc	a,(1,sp)
+	pop	a
+	jrnc	30$
 20$:	ldw	x,y
 	ld	a,#SLOT
 	push	a
@@ -122,31 +149,9 @@ add:	pushw	x
 	ld	a,(SIGN,y)
 	xor	a,(SLOT+SIGN,y)
 	jrmi	60$
-	ld	a,(MANT+3,y)		; same signs: the sum
-	add	a,(SLOT+MANT+3,y)
-	ld	(MANT+3,y),a
-	ld	a,(MANT+2,y)
-	adc	a,(SLOT+MANT+2,y)
-	ld	(MANT+2,y),a
-	ld	a,(MANT+1,y)
-	adc	a,(SLOT+MANT+1,y)
-	ld	(MANT+1,y),a
-	ld	a,(MANT,y)
-	adc	a,(SLOT+MANT,y)
-	ld	(MANT,y),a
+	mantissas	add,adc		; same signs: the sum
 	jra	70$
-60$:	ld	a,(MANT+3,y)		; different signs: the difference
-	sub	a,(SLOT+MANT+3,y)
-	ld	(MANT+3,y),a
-	ld	a,(MANT+2,y)
-	sbc	a,(SLOT+MANT+2,y)
-	ld	(MANT+2,y),a
-	ld	a,(MANT+1,y)
-	sbc	a,(SLOT+MANT+1,y)
-	ld	(MANT+1,y),a
-	ld	a,(MANT,y)
-	sbc	a,(SLOT+MANT,y)
-	ld	(MANT,y),a
+60$:	mantissas	sub,sbc		; different signs: the difference
 	or	a,(MANT+1,y)
 	or	a,(MANT+2,y)
 	or	a,(MANT+3,y)
@@ -155,18 +160,13 @@ add:	pushw	x
 70$:	ldw	x,(EXP+1,sp)		; the first exponent, plus 1 for bit 30
 	incw	x
 	call	rt_fround
-90$:	addw	sp,#2*SLOT
+add_done:
+	addw	sp,#2*SLOT
 	ret
 
 ; The mantissa of the slot at Y from bits 23-0 to bits 30-7.
 align:
-	ld	a,(MANT+1,y)
-	ld	(MANT,y),a
-	ld	a,(MANT+2,y)
-	ld	(MANT+1,y),a
-	ld	a,(MANT+3,y)
-	ld	(MANT+2,y),a
-	clr	(MANT+3,y)
+	call	byte_left
 	srl	(MANT,y)
 	rrc	(MANT+1,y)
 	rrc	(MANT+2,y)
@@ -208,17 +208,8 @@ mac:	macro
 PRODUCT:	equ	2*SLOT
 c_fmul:
 	sub	sp,#2*SLOT+6
-	ldw	y,sp
-	incw	y
-	call	unpack
-	pushw	x
-	ldw	x,#mul_results
-	call	results
-	popw	x
-	jreq	10$
-	call	special
-	jra	90$
-10$:	call	normalize
+	operands	mul_results,90$
+	call	normalize
 	call	product_sign
 	ldw	x,(EXP+1,sp)		; the exponent: ea + eb - 126
 	addw	x,(SLOT+EXP+1,sp)
@@ -258,17 +249,8 @@ c_fmul:
 ; (below 2^25) runs in Y:X, the divisor lies in the second slot.
 c_fdiv:
 	sub	sp,#2*SLOT
-	ldw	y,sp
-	incw	y
-	call	unpack
-	pushw	x
-	ldw	x,#div_results
-	call	results
-	popw	x
-	jreq	10$
-	call	special
-	jra	90$
-10$:	call	normalize
+	operands	div_results,90$
+	call	normalize
 	call	product_sign
 	ldw	x,(EXP+1,sp)		; the exponent: ea - eb + 127
 	subw	x,(SLOT+EXP+1,sp)
@@ -521,13 +503,7 @@ rt_fround:
 	jra	80$
 10$:	tnz	(MANT,y)		; the leading 1 to bit 31
 	jrne	20$
-	ld	a,(MANT+1,y)
-	ld	(MANT,y),a
-	ld	a,(MANT+2,y)
-	ld	(MANT+1,y),a
-	ld	a,(MANT+3,y)
-	ld	(MANT+2,y),a
-	clr	(MANT+3,y)
+	call	byte_left
 	subw	x,#8
 	jra	10$
 20$:	tnz	(MANT,y)
@@ -588,6 +564,17 @@ rt_fround:
 	ld	c_lreg,a
 	clrw	x
 	ldw	c_lreg+2,x
+	ret
+
+; The mantissa of the slot at Y shifted left by 8. Writes A.
+byte_left:
+	ld	a,(MANT+1,y)
+	ld	(MANT,y),a
+	ld	a,(MANT+2,y)
+	ld	(MANT+1,y),a
+	ld	a,(MANT+3,y)
+	ld	(MANT+2,y),a
+	clr	(MANT+3,y)
 	ret
 
 ; rt_fshr: the mantissa of the slot at Y shifted right by A (0 to 255),
