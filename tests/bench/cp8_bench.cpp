@@ -1,0 +1,180 @@
+// cp8_bench: preprocesses generated sources with cp8 -e and reports lines
+// per second. Each shape of input is run at a size and at four times that
+// size; the time ratio beside it should stay near 4 (work that grows
+// linearly with the input).
+//
+//   cp8_bench [-n LINES] [-r RUNS] [--cp8 PATH]
+//
+// Shapes: ordinary macro-heavy text (object-like and function-like macros,
+// nested invocations, "#" and "##", arguments over several lines); a chain
+// of macros each using the one before; and a comment opened on a #define
+// line that closes many lines later. Each program is run RUNS times and the
+// fastest run counts.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  long lines = 40000;
+  int runs = 3;
+  std::string cp8;
+};
+
+// Joins texts by appending.
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+  std::string text;
+  (text.append(parts), ...);
+  return text;
+}
+
+std::string number(long value) { return std::to_string(value); }
+
+// Ordinary text: a fixed set of macros, then lines that use them.
+std::string macro_text(long lines) {
+  std::string text =
+      "#define MIN(a, b) ((a) < (b) ? (a) : (b))\n"
+      "#define MAX(a, b) ((a) > (b) ? (a) : (b))\n"
+      "#define CLAMP(x, lo, hi) MIN(MAX(x, lo), hi)\n"
+      "#define STR(x) #x\n"
+      "#define XSTR(x) STR(x)\n"
+      "#define CAT(a, b) a##b\n"
+      "#define XCAT(a, b) CAT(a, b)\n"
+      "#define REG(n) (*(volatile unsigned char *)(0x5000 + (n)))\n"
+      "#define BIT(n) (1u << (n))\n"
+      "#define SIZE 16\n"
+      "#define ID(x) x\n";
+  for (long i = 0; i < lines; ++i) {
+    const std::string n = number(i);
+    switch (i % 6) {
+      case 0: text += cat("int XCAT(v, ", n, ") = CLAMP(", n, ", 0, SIZE);\n"); break;
+      case 1: text += cat("const char *s", n, " = XSTR(CAT(name, ", n, "));\n"); break;
+      case 2: text += cat("REG(", number(i % 256), ") |= BIT(", number(i % 8), ");\n"); break;
+      case 3: text += cat("x = ID(ID(ID(MAX(a", n, ",\n    b))));\n"); ++i; break;
+      case 4: text += cat("y = MIN(SIZE * ", n, ", MAX(1, 2)) + ID(", n, ");\n"); break;
+      default: text += cat("/* comment ", n, " */ int w", n, "; // line comment\n"); break;
+    }
+  }
+  return text;
+}
+
+// A chain: each macro is the one before plus one.
+std::string chain_text(long lines) {
+  std::string text = "#define M0 0\n";
+  for (long i = 1; i < lines; ++i) text += cat("#define M", number(i), " (M", number(i - 1), " + 1)\n");
+  text += cat("int deep = M", number(lines - 1), ";\n");
+  return text;
+}
+
+// A comment that begins on a directive line and ends many lines later.
+std::string comment_text(long lines) {
+  std::string text = "#define X 1 /* begins here\n";
+  for (long i = 0; i < lines; ++i) text += cat("int not_code_", number(i), " = ", number(i), ";\n");
+  text += "ends here */ + 1\nint after = X;\n";
+  return text;
+}
+
+bool write_file(const fs::path& path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// A word for the shell: in single quotes, a quote in it written '\''.
+std::string shell_word(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// The fastest of runs, in seconds; none when the command fails.
+std::optional<double> time_command(const std::string& command, int runs) {
+  std::optional<double> best;
+  for (int i = 0; i < runs; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    int status = std::system(command.c_str());
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (status != 0) {
+      std::fprintf(stderr, "cp8_bench: failed: %s\n", command.c_str());
+      return std::nullopt;
+    }
+    if (!best || elapsed.count() < *best) best = elapsed.count();
+  }
+  return best;
+}
+
+struct Shape {
+  const char* name;
+  std::string (*text)(long);
+  long divisor;  // of the line count: the shape's base size
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  fs::path own = fs::absolute(argv[0]).parent_path();
+  options.cp8 = (own / "cp8").string();
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    bool has_value = i + 1 < argc;
+    if (arg == "-n" && has_value) {
+      options.lines = std::atol(argv[++i]);
+    } else if (arg == "-r" && has_value) {
+      options.runs = std::atoi(argv[++i]);
+    } else if (arg == "--cp8" && has_value) {
+      options.cp8 = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: cp8_bench [-n LINES] [-r RUNS] [--cp8 PATH]\n");
+      return 1;
+    }
+  }
+  if (options.lines < 1000 || options.runs < 1) {
+    std::fprintf(stderr, "cp8_bench: at least 1000 lines and one run\n");
+    return 1;
+  }
+
+  fs::path work = fs::temp_directory_path() /
+                  cat("cp8_bench_", std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::create_directories(work);
+  const Shape shapes[] = {
+      {"macros", macro_text, 1},
+      {"chain", chain_text, 10},
+      {"comment", comment_text, 1},
+  };
+  int status = 0;
+  for (const Shape& shape : shapes) {
+    std::optional<double> times[2];
+    for (int k = 0; k < 2; ++k) {
+      const long lines = options.lines / shape.divisor * (k == 0 ? 1 : 4);
+      const fs::path source = work / cat(shape.name, number(k), ".c");
+      if (!write_file(source, shape.text(lines))) {
+        std::fprintf(stderr, "cp8_bench: cannot write %s\n", source.string().c_str());
+        status = 1;
+        continue;
+      }
+      times[k] = time_command(cat(shell_word(options.cp8), " -e -o ", shell_word((work / "out.p").string()), " ",
+                                  shell_word(source.string())),
+                              options.runs);
+      if (!times[k]) {
+        status = 1;
+        continue;
+      }
+      std::printf("%-8s %9ld lines  %8.3f s  %10.0f lines/s\n", shape.name, lines, *times[k],
+                  static_cast<double>(lines) / *times[k]);
+    }
+    if (times[0] && times[1]) std::printf("%-8s time ratio for 4x the lines: %.2f\n", shape.name, *times[1] / *times[0]);
+  }
+  std::error_code ignored;
+  fs::remove_all(work, ignored);
+  return status;
+}
