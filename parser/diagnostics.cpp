@@ -35,6 +35,9 @@ void Diagnostics::fatal(const char* format, ...) {
   va_start(arguments, format);
   report_list(format, arguments);
   va_end(arguments);
+  // The run ends as every run with errors does: a "+e" file is closed and
+  // named on standard error.
+  finish();
   support::fail(1);
 }
 

@@ -47,7 +47,8 @@ class Diagnostics {
   // Writes a note to the message stream as it stands; it is no error.
   void note(std::string_view text) { error_file_.write(text); }
 
-  // Reports an error and ends the run at once with status 1.
+  // Reports an error and ends the run at once with status 1; a "+e" file
+  // is closed and named on standard error as at every end with errors.
   [[noreturn, gnu::format(printf, 2, 3)]] void fatal(const char* format, ...);
 
   // The prefix of a message that has no position, for the named file.

@@ -91,7 +91,15 @@ std::optional<TokenList> Preprocessor::run_directive(TokenList& line) {
   while (parser_.input.comment_open) {
     std::optional<std::string_view> text = parser_.input.read_logical_line(true);
     if (!text) break;
-    tokenizer_.join_line(line, std::prev(line.end()), scan_line(*text));
+    TokenList next = scan_line(*text);
+    // A line wholly inside the comment adds nothing but its line end, and
+    // its room in the line buffer goes back: so the work stays linear and
+    // the buffer never runs out, however long the comment.
+    if (next.size() == 1 && parser_.input.comment_open) {
+      parser_.input.drop_appended_line();
+      continue;
+    }
+    tokenizer_.join_line(line, std::prev(line.end()), std::move(next));
   }
 
   const auto name = std::next(line.begin());
@@ -392,9 +400,15 @@ void Preprocessor::directive_line(TokenList& line, TokenList::iterator operand, 
     parser_.diagnostics.report("invalid line number");
     return;
   }
-  // Lines count in 32 bits.
+  // A number that does not convert cleanly, or that a line of 32 bits
+  // cannot hold, sets nothing.
+  const int errors = parser_.diagnostics.error_count();
   const IntegerConstant number = convert_integer_constant(it->text, parser_.diagnostics);
-  parser_.input.set_line_override(static_cast<std::int32_t>(number.value));
+  if (parser_.diagnostics.error_count() != errors || number.value > MAX_LINE_NUMBER) {
+    parser_.diagnostics.report("invalid line number");
+    return;
+  }
+  parser_.input.set_line_override(static_cast<long>(number.value));
   if ((++it)->is_line_end()) return;
   if (!it->is(TokenKind::string)) {
     parser_.diagnostics.report("string constant expected");

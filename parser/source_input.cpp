@@ -51,10 +51,11 @@ std::size_t replace_trigraphs(char* text, std::size_t length) {
   return out;
 }
 
-// Lines set by "#line" count in 32 bits and wrap there, whatever the width
-// of long on the host.
+// Lines set by "#line" count in 32 bits, whatever the width of long on the
+// host; they stop at the largest positive number rather than turn negative.
 long next_line_number(long line, int step) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + static_cast<std::uint32_t>(step));
+  const std::int64_t next = static_cast<std::int64_t>(line) + step;
+  return static_cast<long>(std::min<std::int64_t>(next, MAX_LINE_NUMBER));
 }
 
 }  // namespace
@@ -82,6 +83,9 @@ SourceInput::SourceInput(Diagnostics& diagnostics)
 SourceInput::~SourceInput() = default;
 
 bool SourceInput::open_source_file(std::string_view name, bool search) {
+  // Each open file holds a stream; a file that includes itself would open
+  // streams until the host has none left.
+  if (stack_.size() >= MAX_INCLUDE_NESTING) diagnostics_.fatal("include nesting too deep");
   std::string path(name);
   std::unique_ptr<InputStream> stream = InputStream::open(path);
   if (!stream && search && !name.empty() && !support::is_path_separator(name.front()))
@@ -140,7 +144,8 @@ void SourceInput::end_current_file() {
   }
 }
 
-std::optional<std::size_t> SourceInput::read_source_line(std::size_t pos, std::size_t room, bool& cut) {
+std::optional<std::size_t> SourceInput::read_source_line(std::size_t pos, std::size_t room, bool& cut,
+                                                         bool within_file) {
   char* text = buffer_.get() + pos;
   // Room for the characters, the "\n" and the zero.
   const std::size_t limit = room - 2;
@@ -173,6 +178,7 @@ std::optional<std::size_t> SourceInput::read_source_line(std::size_t pos, std::s
       if (line_override_) *line_override_ = next_line_number(*line_override_, 1);
       return n;
     }
+    if (within_file) return std::nullopt;
     // What follows a read error is unknown: the unit must not pass as whole.
     if (stream_->failed()) diagnostics_.report("can't read %s", current_->name.c_str());
     end_current_file();
@@ -183,6 +189,7 @@ std::optional<std::size_t> SourceInput::read_source_line(std::size_t pos, std::s
 std::optional<std::string_view> SourceInput::read_logical_line(bool append) {
   std::size_t start, limit;
   if (append) {
+    appended_after_ = line_end_;
     start = line_end_ + 1;
     limit = LINE_BUFFER_SIZE;
     if (start + 2 > limit) return std::nullopt;
@@ -199,11 +206,15 @@ std::optional<std::string_view> SourceInput::read_logical_line(bool append) {
   std::size_t pos = start;
   bool cut = false;
   for (;;) {
-    std::optional<std::size_t> read = read_source_line(pos, limit - pos, cut);
+    // An appended line and the continuation of a line come from the same
+    // file: a directive's comment, a macro's arguments or a backslash at
+    // the end of an included file never take lines of the file below.
+    const bool within_file = append || physical_lines_ > 0;
+    std::optional<std::size_t> read = read_source_line(pos, limit - pos, cut, within_file);
     if (!read) {
-      end_of_input_ = true;
-      if (pos == start && physical_lines_ == 0) return std::nullopt;
-      // The input ended after a continuation; the line still gets its end.
+      if (!within_file) end_of_input_ = true;
+      if (physical_lines_ == 0) return std::nullopt;
+      // The file ended after a continuation; the line still gets its end.
       buffer[pos++] = '\n';
       buffer[pos] = '\0';
       break;
@@ -262,6 +273,8 @@ LinePosition SourceInput::position_in_line(std::size_t offset) const {
 }
 
 void SourceInput::set_line_override(long next_line) { line_override_ = next_line_number(next_line, -1); }
+
+void SourceInput::drop_appended_line() { line_end_ = appended_after_; }
 
 void SourceInput::set_file_override(std::string name) { file_override_ = std::move(name); }
 

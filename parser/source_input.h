@@ -64,6 +64,10 @@ class InputStream {
   std::array<char, BUFFER_SIZE> buffer_{};
 };
 
+// Lines are numbers of 32 bits: "#line" takes none larger, and counting
+// stops there.
+inline constexpr long MAX_LINE_NUMBER = 2147483647;
+
 // Where a message is: line, column (-1 for none) and token length.
 struct SourcePosition {
   long line = 0;
@@ -91,6 +95,9 @@ class SourceInput {
   static constexpr std::size_t MAX_LINE_STARTS = 128;
   // The longest directory, separator and name the include search builds.
   static constexpr std::size_t MAX_PATH_LENGTH = 510;
+  // Files open below the current one at most; opening one more ends the run
+  // with "include nesting too deep".
+  static constexpr std::size_t MAX_INCLUDE_NESTING = 200;
 
   explicit SourceInput(Diagnostics& diagnostics);
   SourceInput(const SourceInput&) = delete;
@@ -130,8 +137,15 @@ class SourceInput {
   // The next logical line, or nothing at the end of all input. With append
   // the line is read after the current one (which stays in place, so texts
   // pointing into it stay valid); nothing when the buffer has no room left.
-  // The text always ends with "\n" and is followed by a zero byte.
+  // The text always ends with "\n" and is followed by a zero byte. An
+  // appended line, like the continuation of a line, comes from the current
+  // file: nothing at its end.
   std::optional<std::string_view> read_logical_line(bool append);
+  // Gives the room of the line appended last back to the buffer, when
+  // nothing points into its text any more (a line that lies wholly inside
+  // a comment running on from a directive), so that such a comment may run
+  // over any number of lines.
+  void drop_appended_line();
 
   // The current physical line, honouring the "#line" override, the replay
   // of recorded tokens, and -1 while command-line definitions are applied.
@@ -149,7 +163,7 @@ class SourceInput {
   LinePosition position_in_line(std::size_t offset) const;
 
   // "#line": the next physical line read has this number, and the lines
-  // after it count on from there. The setting belongs to the current file:
+  // after it count on from there, up to MAX_LINE_NUMBER. The setting belongs to the current file:
   // an included file starts with its own name and line count, and the
   // includer goes on from its own setting when the included file ends.
   void set_line_override(long next_line);
@@ -182,7 +196,9 @@ class SourceInput {
   // zero included). The stored text always ends with "\n"; cut is set when
   // the line did not fit, its rest is then dropped. Nothing at the end of
   // all input.
-  std::optional<std::size_t> read_source_line(std::size_t pos, std::size_t room, bool& cut);
+  // With within_file, the end of the current file gives nothing; else the
+  // file is closed and reading goes on in the file below.
+  std::optional<std::size_t> read_source_line(std::size_t pos, std::size_t room, bool& cut, bool within_file);
   void end_current_file();
   std::unique_ptr<InputStream> search_include_directories(std::string_view name, std::string& found);
 
@@ -203,6 +219,8 @@ class SourceInput {
   std::unique_ptr<char[]> buffer_;
   // Offset of the terminating zero of the logical line read last.
   std::size_t line_end_ = 0;
+  // The end of the line before the one appended last.
+  std::size_t appended_after_ = 0;
   std::vector<std::size_t> line_starts_;
   std::size_t physical_lines_ = 0;
   bool end_of_input_ = false;

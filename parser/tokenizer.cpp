@@ -90,11 +90,18 @@ std::string_view Tokenizer::save_text(std::string_view text) { return texts_.emp
 
 TokenList::iterator Tokenizer::join_line(TokenList& list, TokenList::iterator line_end, TokenList next) {
   const std::string_view kept = line_end->blank.substr(0, line_end->blank.size() - line_end->join_cut);
-  if (!kept.empty()) {
-    PpToken& first = next.front();
+  PpToken& first_token = next.front();
+  // The line end is white space: where no blank on either side of it
+  // separates the two lines' tokens any more, one stands in its place, so
+  // that "a" at the end of one line and "b" at the start of the next stay
+  // two tokens (also inside a stringized argument).
+  const bool separated =
+      (!kept.empty() && is_blank(kept.back())) || (!first_token.blank.empty() && is_blank(first_token.blank.front()));
+  if (!kept.empty() || !separated) {
     std::string blank(kept);
-    blank += first.blank;
-    first.blank = save_text(blank);
+    if (!separated) blank += ' ';
+    blank += first_token.blank;
+    first_token.blank = save_text(blank);
   }
   const auto first = next.begin();
   list.splice(line_end, next);

@@ -38,7 +38,8 @@ class Tokenizer {
   // Joins the tokens of the next logical line to a line in place of the
   // line's end. What the end's blank text holds before a line comment and
   // the line end (spaces, a comment that runs on) goes before the first new
-  // token. Returns the first new token.
+  // token; the line end itself counts as a blank. Returns the first new
+  // token.
   TokenList::iterator join_line(TokenList& list, TokenList::iterator line_end, TokenList next);
 
   // Per-line texts: copies that live until release_texts, which the input

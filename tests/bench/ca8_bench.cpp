@@ -16,11 +16,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "bench_util.h"
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::cat;
+using bench::on_path;
+using bench::shell_word;
+using bench::time_command;
 
 struct Options {
   long lines = 50000;
@@ -40,15 +46,6 @@ class Random {
  private:
   unsigned long long state_ = 0x5EED;
 };
-
-// Joins texts by appending (optimised builds of some compilers warn on
-// sums that begin with a literal).
-template <typename... Parts>
-std::string cat(const Parts&... parts) {
-  std::string text;
-  (text.append(parts), ...);
-  return text;
-}
 
 std::string hex(unsigned value) {
   char buffer[16];
@@ -104,34 +101,6 @@ bool write_source(const fs::path& path, std::string_view header, const std::vect
   return static_cast<bool>(out);
 }
 
-// A word for the shell: in single quotes, a quote in it written '\''.
-std::string shell_word(const std::string& text) {
-  std::string word = "'";
-  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
-// The fastest of runs, in seconds; none when the command fails.
-std::optional<double> time_command(const std::string& command, int runs) {
-  std::optional<double> best;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(command.c_str());
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (status != 0) {
-      std::fprintf(stderr, "ca8_bench: failed: %s\n", command.c_str());
-      return std::nullopt;
-    }
-    if (!best || elapsed.count() < *best) best = elapsed.count();
-  }
-  return best;
-}
-
-bool on_path(const std::string& program) {
-  if (program.find('/') != std::string::npos) return fs::exists(program);
-  return std::system(cat("command -v ", shell_word(program), " >/dev/null 2>&1").c_str()) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,9 +128,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  fs::path work = fs::temp_directory_path() /
-                  cat("ca8_bench_", std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  fs::create_directories(work);
+  fs::path work = bench::work_directory("ca8_bench");
   std::vector<std::string> body = program_body(options.lines);
   auto total = static_cast<double>(body.size());
   fs::path ca8_source = work / "bench.s";
@@ -174,6 +141,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   std::optional<double> ca8 = time_command(
+      "ca8_bench",
       cat(shell_word(options.ca8), " -o ", shell_word((work / "bench.o").string()), " ", shell_word(ca8_source.string())),
       options.runs);
   if (ca8) {
@@ -183,7 +151,7 @@ int main(int argc, char** argv) {
   }
   if (on_path(options.sdas)) {
     std::optional<double> sdas = time_command(
-        cat(shell_word(options.sdas), " -o ", shell_word(sdas_source.string()), " >/dev/null"), options.runs);
+        "ca8_bench", cat(shell_word(options.sdas), " -o ", shell_word(sdas_source.string()), " >/dev/null"), options.runs);
     if (sdas) {
       std::printf("sdasstm8  %8.0f lines  %8.3f s  %10.0f lines/s\n", total, *sdas, total / *sdas);
       if (ca8) std::printf("ca8 speed relative to sdasstm8: %.2f\n", *sdas / *ca8);

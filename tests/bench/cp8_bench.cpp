@@ -19,23 +19,20 @@
 #include <string>
 #include <string_view>
 
+#include "bench_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using bench::cat;
+using bench::shell_word;
+using bench::time_command;
 
 struct Options {
   long lines = 40000;
   int runs = 3;
   std::string cp8;
 };
-
-// Joins texts by appending.
-template <typename... Parts>
-std::string cat(const Parts&... parts) {
-  std::string text;
-  (text.append(parts), ...);
-  return text;
-}
 
 std::string number(long value) { return std::to_string(value); }
 
@@ -89,29 +86,6 @@ bool write_file(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-// A word for the shell: in single quotes, a quote in it written '\''.
-std::string shell_word(const std::string& text) {
-  std::string word = "'";
-  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
-// The fastest of runs, in seconds; none when the command fails.
-std::optional<double> time_command(const std::string& command, int runs) {
-  std::optional<double> best;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(command.c_str());
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (status != 0) {
-      std::fprintf(stderr, "cp8_bench: failed: %s\n", command.c_str());
-      return std::nullopt;
-    }
-    if (!best || elapsed.count() < *best) best = elapsed.count();
-  }
-  return best;
-}
-
 struct Shape {
   const char* name;
   std::string (*text)(long);
@@ -143,9 +117,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  fs::path work = fs::temp_directory_path() /
-                  cat("cp8_bench_", std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  fs::create_directories(work);
+  fs::path work = bench::work_directory("cp8_bench");
   const Shape shapes[] = {
       {"macros", macro_text, 1},
       {"chain", chain_text, 10},
@@ -162,9 +134,9 @@ int main(int argc, char** argv) {
         status = 1;
         continue;
       }
-      times[k] = time_command(cat(shell_word(options.cp8), " -e -o ", shell_word((work / "out.p").string()), " ",
-                                  shell_word(source.string())),
-                              options.runs);
+      const std::string command =
+          cat(shell_word(options.cp8), " -e -o ", shell_word((work / "out.p").string()), " ", shell_word(source.string()));
+      times[k] = time_command("cp8_bench", command, options.runs);
       if (!times[k]) {
         status = 1;
         continue;
@@ -172,7 +144,8 @@ int main(int argc, char** argv) {
       std::printf("%-8s %9ld lines  %8.3f s  %10.0f lines/s\n", shape.name, lines, *times[k],
                   static_cast<double>(lines) / *times[k]);
     }
-    if (times[0] && times[1]) std::printf("%-8s time ratio for 4x the lines: %.2f\n", shape.name, *times[1] / *times[0]);
+    if (times[0] && times[1])
+      std::printf("%-8s time ratio for 4x the lines: %.2f\n", shape.name, *times[1] / *times[0]);
   }
   std::error_code ignored;
   fs::remove_all(work, ignored);

@@ -1,0 +1,61 @@
+// What the benchmark programs share: joining texts, quoting for the shell,
+// timing a command, looking for a program.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace bench {
+
+// Joins texts by appending (optimised builds of some compilers warn on
+// sums that begin with a literal).
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+  std::string text;
+  (text.append(parts), ...);
+  return text;
+}
+
+// A word for the shell: in single quotes, a quote in it written '\''.
+inline std::string shell_word(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// The fastest of runs, in seconds; none when the command fails (reported
+// under the benchmark's name).
+inline std::optional<double> time_command(const char* bench_name, const std::string& command, int runs) {
+  std::optional<double> best;
+  for (int i = 0; i < runs; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    int status = std::system(command.c_str());
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (status != 0) {
+      std::fprintf(stderr, "%s: failed: %s\n", bench_name, command.c_str());
+      return std::nullopt;
+    }
+    if (!best || elapsed.count() < *best) best = elapsed.count();
+  }
+  return best;
+}
+
+inline bool on_path(const std::string& program) {
+  if (program.find('/') != std::string::npos) return std::filesystem::exists(program);
+  return std::system(cat("command -v ", shell_word(program), " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A fresh directory under the system's temporary one.
+inline std::filesystem::path work_directory(const char* bench_name) {
+  std::filesystem::path work =
+      std::filesystem::temp_directory_path() /
+      cat(bench_name, "_", std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  std::filesystem::create_directories(work);
+  return work;
+}
+
+}  // namespace bench
