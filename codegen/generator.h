@@ -20,6 +20,7 @@
 #include "codegen/reader/space_modifiers.h"
 #include "codegen/symbol_flags.h"
 #include "codegen/tables/type_tables.h"
+#include "codegen/trees/tree_node.h"
 #include "support/error_file.h"
 
 namespace codegen {
@@ -62,7 +63,26 @@ struct CurrentFunction {
   std::uint16_t skip_depth = 0;
   std::uint16_t first_line = 0;          // IR_LINE_RANGE: where the declaration begins
   std::uint16_t brace_line = 0;          // IR_LINE_RANGE: the opening brace
+  // The registers a statement may use, and those no template has used as
+  // scratch since the set was last reset (so the first argument may still
+  // be in its register). Both are all registers at the function's start
+  // and after IR_REGISTER_RESET.
+  RegisterSet statement_registers = SET_ALL_REGISTERS;
+  RegisterSet intact_registers = SET_ALL_REGISTERS;
+  std::int32_t push_depth = 0;           // bytes pushed since the statement began
 };
+
+// GenFlags: what the function's code used, for the frame code.
+inline constexpr std::uint16_t GEN_C_X = 0x1;             // c_x used (two bytes)
+inline constexpr std::uint16_t GEN_C_X_EXTENSION = 0x2;   // c_x with its third byte
+inline constexpr std::uint16_t GEN_C_Y = 0x4;
+inline constexpr std::uint16_t GEN_C_Y_EXTENSION = 0x8;
+inline constexpr std::uint16_t GEN_CALLS = 0x10;          // the function makes calls
+inline constexpr std::uint16_t GEN_ARG_IN_FRAME = 0x20;   // the first argument is stored into the frame
+inline constexpr std::uint16_t GEN_FRAME_USED = 0x40;     // locals or stack temporaries are addressed
+inline constexpr std::uint16_t GEN_ARG_IN_REGISTER = 0x80;  // the first argument is used from its register
+inline constexpr std::uint16_t GEN_CONST_CASE_TABLE = 0x100;  // a case table lies in the constant section
+inline constexpr std::uint16_t GEN_DIVIDES = 0x200;
 
 // The label numbers of cg8: even, from 2 on, so that they never meet the
 // parser's odd ones. The counter is 16 bits in the output's label texts.
@@ -86,6 +106,7 @@ class Generator {
   std::unique_ptr<IrInput> input;
   SpaceModifierState space_modifiers;
   DeclarationState declarations;
+  TreeArena trees;  // the nodes of the statement being generated
 };
 
 // Writes one message line and sets error_flag. The message and its argument

@@ -209,8 +209,9 @@ enum class Tag : std::uint8_t {
   IR_CASE_END = 0x97,    // none
 };
 
-// The generator's own compare code of a byte or word switch; never in a file.
-inline constexpr std::uint8_t IR_INTERNAL_SWITCH_COMPARE = 0xBF;
+// 0xBF is no tag: cg8 hands a waiting case table from its declaration loop
+// to its function loop out of band (CASE_TABLE_PENDING), so a 0xBF in a file
+// is bad input like any other unknown tag.
 
 // ---------------------------------------------------------------------------
 // Expression trees, in prefix order: operator byte, IrTypeDescriptor, then

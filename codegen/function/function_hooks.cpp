@@ -4,7 +4,7 @@
 
 namespace codegen {
 
-void read_switch_table(Generator& g) { internal_error(g, "switch code generation not built yet"); }
+int read_switch_table(Generator& g) { internal_error(g, "switch code generation not built yet"); }
 
 // Builtins are expanded by the call code; without function code none is.
 bool builtin_used(Generator&, std::string_view) { return false; }

@@ -215,7 +215,7 @@ int process_declarations(Generator& g, bool in_function) {
         d.position_line = 0;
         break;
       case Tag::IR_ERROR_TEXT: read_error_text(g); break;
-      case Tag::IR_CASE_TABLE: read_switch_table(g); break;
+      case Tag::IR_CASE_TABLE: return read_switch_table(g);
       default: return tag;
     }
   }

@@ -28,8 +28,14 @@ struct DeclarationState {
   std::uint16_t last_source_line = 0;  // the highest line a .source record showed
 };
 
+// What the declaration loop hands the function loop for a case table of 1-
+// or 2-byte values: no byte value, so that no byte of the input (0xBF
+// included) can be taken for it.
+inline constexpr int CASE_TABLE_PENDING = 0x100;
+
 // Returns the first unhandled tag, 0 for a zero tag, -1 at the end of the
-// input. Inside a function, in-line assembly text is handed back too.
+// input, or what read_switch_table returns for a case table. Inside a
+// function, in-line assembly text is handed back too.
 int process_declarations(Generator& g, bool in_function);
 
 // The ".sfile" line that places the lines after it in the source: the
