@@ -86,6 +86,17 @@ class LoadMap:
             raise HarnessError("symbol %s is local to several files" % name)
         raise HarnessError("no symbol %s in the program" % name)
 
+    def name_at(self, address):
+        """The symbol at or nearest below an address, with the distance
+        ("c_check+4"); None below every symbol."""
+        best = None
+        for name, value in list(self.public.items()) + [(n, v) for n, vs in self.local.items() for v in vs]:
+            if value <= address and (best is None or value > best[1] or value == best[1] and name < best[0]):
+                best = (name, value)
+        if best is None:
+            return None
+        return best[0] if best[1] == address else "%s+%d" % (best[0], address - best[1])
+
     def code_bytes(self, files):
         """Bytes of the code sections (code and constants) of these files."""
         return sum(size for _, size, _, attributes, file in self.sections
@@ -313,8 +324,9 @@ def run_program(programs, dumps=(), steps=DEFAULT_STEPS, timeout=DEFAULT_TIMEOUT
                 raise HarnessError("simulator output not understood while running to %s" % name)
             where, reason = stop
             if reason.startswith("stepped"):
-                raise HarnessError("did not reach %s (0x%04x) within %d instructions (stopped at 0x%04x)"
-                                   % (name, address, steps, where))
+                place = load_map.name_at(where)
+                raise HarnessError("did not reach %s (0x%04x) within %d instructions (stopped at 0x%04x%s)"
+                                   % (name, address, steps, where, " in " + place if place else ""))
             if where != address or not reason.startswith("Breakpoint"):
                 raise HarnessError("did not reach %s (0x%04x): stopped at 0x%04x: %s" % (name, address, where, reason))
             ticks.append(count)

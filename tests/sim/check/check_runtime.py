@@ -34,8 +34,8 @@ ROUTINE_TABLE = os.path.join(SOURCE_ROOT, "optimizer", "routine_table.cpp")
 
 # The machine state of driver.s: field -> (offset, size).
 FIELDS = {"A": (0, 1), "X": (1, 2), "Y": (3, 2), "CX": (5, 3), "CY": (8, 3), "L": (11, 4), "CC": (15, 1),
-          "M": (16, 16)}
-STATE = 32
+          "M": (16, 16), "S": (32, 2)}
+STATE = 34
 LOG_ENTRIES = 4
 ENTRY = 2 + 2 * STATE
 CC_INTERRUPTS = 0x28
@@ -46,9 +46,15 @@ TABLE_REGISTERS = {"A": "A", "X": "X", "Y": "Y", "C_X": "CX", "C_Y": "CY"}
 def routine_table():
     """name -> set of the registers the optimizer takes it to write."""
     text = open(ROUTINE_TABLE).read()
+    # Named masks of the table's source (the routines it takes to write
+    # everything).
+    named = {name: {word for word in re.split(r"[\s|]+", value) if word}
+             for name, value in re.findall(r"constexpr std::uint32_t (\w+) = ([^;]*);", text)}
     rows = {}
     for uses, defs, names in re.findall(r'\{([^{}"]*?),\s*([^{}"]*?),\s*((?:"[^"]*"\s*)+)\}', text):
-        written = {word for word in re.split(r"[\s|]+", defs) if word}
+        written = set()
+        for word in re.split(r"[\s|]+", defs):
+            written |= named.get(word, {word} if word else set())
         for name in " ".join(re.findall(r'"([^"]*)"', names)).split():
             rows[name] = written
     return rows
@@ -91,8 +97,12 @@ def item_bytes(value, size, pool):
             return [("w", label)]
         noise = (len(label) * 0x9E37 + int(label[2:]) * 0x79B9) & 0xFFFF
         return [("b", "page(%s)" % label), ("b", noise >> 8), ("b", noise & 0xFF)]
+    if isinstance(value, families.FarRam):
+        # As a pseudo register: page 0 and the word, a full far pointer.
+        return [("w", value.address)] if size == 2 else [("b", 0), ("w", value.address)]
     if isinstance(value, str):
-        return [("w", value)]
+        # A near pointer; in a pseudo register it fills the first two bytes.
+        return [("w", value)] + [("b", 0x5A)] * (size - 2)
     return [("b", value >> 8 * (size - 1 - k) & 0xFF) for k in range(size)]
 
 
@@ -112,7 +122,8 @@ def assembly(cases):
     for (layout, far), number in entries.items():
         label = ("d_" if far else "c_") + layout.spec.name
         k = layouts[layout]
-        lines.append("\tdc.b\tpage(%s),high(%s),low(%s),%d,%d,%d" % (label, label, label, far,
+        kind = far | (2 if layout.spec.stack_word else 0)
+        lines.append("\tdc.b\tpage(%s),high(%s),low(%s),%d,%d,%d" % (label, label, label, kind,
                                                                      len(layout.in_map), len(layout.out_map)))
         lines.append("\tdc.w\tin%d,out%d,care%d" % (k, k, k))
     for layout, k in layouts.items():
@@ -163,8 +174,8 @@ def describe_failure(layout, far, inputs, outputs, before, after):
             names[offset + k] = field if size == 1 else "%s+%d" % (field, k)
     differing = ["%s %02x (want %02x, care %02x)" % (names[k], after[k], want[k], layout.care[k])
                  for k in range(STATE) if (after[k] ^ want[k]) & layout.care[k]]
-    shown = ", ".join("%s=%s" % (spec.input_names[k], value if isinstance(value, (str, families.FarConst))
-                                 else "0x%x" % value) for k, value in enumerate(inputs))
+    shown = ", ".join("%s=%s" % (spec.input_names[k], "0x%x" % value if isinstance(value, int) else value)
+                      for k, value in enumerate(inputs))
     return "%s_%s(%s): %s" % ("d" if far else "c", spec.name, shown, "; ".join(differing))
 
 

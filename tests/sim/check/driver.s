@@ -3,8 +3,10 @@
 ; a table of records, each a routine number, the input bytes and the
 ; expected output bytes.
 ;
-; A machine state is 32 bytes: A, X, Y, c_x (3), c_y (3), c_lreg (4), CC
-; and the 16 bytes of mem, RAM for the memory operands. For each record the
+; A machine state is 34 bytes: A, X, Y, c_x (3), c_y (3), c_lreg (4), CC,
+; the 16 bytes of mem, RAM for the memory operands, and a word that the
+; driver pushes before the call for the routines that take one from the
+; stack (and pops after it). For each record the
 ; driver fills a state with pseudo-random bytes (CC with the interrupts
 ; masked), puts the inputs at the offsets that the descriptor's in-map
 ; names, loads the machine from it and calls the routine. The state after
@@ -20,14 +22,17 @@
 	xref	descriptors, records, record_count
 	xref.b	c_x, c_y, c_lreg
 
-STATE:	equ	32
+STATE:	equ	34
 OFF_CC:	equ	15
 OFF_MEM:	equ	16
+OFF_STACK:	equ	32
+MEM_END:	equ	32
 LOG_ENTRIES:	equ	4
 ENTRY:	equ	2+STATE+STATE
 
-; A descriptor: the routine's address (24 bits), 1 when it is called far,
-; the input and output counts, the in-map, the out-map, the care mask.
+; A descriptor: the routine's address (24 bits), its call (bit 0: callf;
+; bit 1: the stack word pushed), the input and output counts, the in-map,
+; the out-map, the care mask.
 D_ADDRESS:	equ	0
 D_FAR:	equ	3
 D_IN:	equ	4
@@ -110,14 +115,19 @@ next_case:
 4$:	ld	a,(pre,x)
 	ld	(mem-OFF_MEM,x),a
 	incw	x
-	cpw	x,#STATE
+	cpw	x,#MEM_END
 	jrne	4$
 	copy	c_x,pre+5,3
 	copy	c_y,pre+8,3
 	copy	c_lreg,pre+11,4
 	ldw	x,desc
-	tnz	(D_FAR,x)
-	jrne	far_call
+	ld	a,(D_FAR,x)
+	ld	call_kind,a
+	and	a,#2
+	jreq	41$
+	push	pre+OFF_STACK+1
+	push	pre+OFF_STACK
+41$:	btjt	call_kind,#0,far_call
 	ldw	x,target+1
 	ldw	target,x
 	ld	a,pre
@@ -143,11 +153,17 @@ called:
 	copy	got+5,c_x,3
 	copy	got+8,c_y,3
 	copy	got+11,c_lreg,4
-	ldw	x,#OFF_MEM
+	btjf	call_kind,#1,60$
+	pop	got+OFF_STACK
+	pop	got+OFF_STACK+1
+	jra	61$
+60$:	mov	got+OFF_STACK,pre+OFF_STACK
+	mov	got+OFF_STACK+1,pre+OFF_STACK+1
+61$:	ldw	x,#OFF_MEM
 7$:	ld	a,(mem-OFF_MEM,x)
 	ld	(got,x),a
 	incw	x
-	cpw	x,#STATE
+	cpw	x,#MEM_END
 	jrne	7$
 ; The comparison under the care mask.
 	ldw	x,desc
@@ -250,6 +266,7 @@ target:	ds.b	3
 	switch	.bss
 seed:	ds.w	1
 desc:	ds.w	1
+call_kind:	ds.b	1
 base:	ds.w	1
 failures:	ds.w	1
 cases_run:	ds.w	1

@@ -2,9 +2,10 @@
 its operands and results (as fields of the driver's machine state) and a
 table of cases, with expected results from the reference model.
 
-Field names: A, X, Y, CX, CY (3 bytes), L (c_lreg, 4 bytes), CC, and
-"M<offset>:<size>" for bytes of mem, the RAM buffer of memory operands; a
-result "CC/<mask>" compares only the flag bits of the mask (hexadecimal).
+Field names: A, X, Y, CX, CY (3 bytes), L (c_lreg, 4 bytes), CC,
+"M<offset>:<size>" for bytes of mem, the RAM buffer of memory operands, and
+S, a word that the caller pushes before the call (an input only); a result
+"CC/<mask>" compares only the flag bits of the mask (hexadecimal).
 Inputs may be symbolic words ("mem+4"), assembled into the records, or
 FarConst operands, constants in flash beyond the first 64 Kbytes: as X or
 Y their low 16 bits, as CX or CY their page byte (and two bytes of noise).
@@ -15,7 +16,7 @@ import random
 import reference as ref
 
 FIELDS = {"A": (0, 1), "X": (1, 2), "Y": (3, 2), "CX": (5, 3), "CY": (8, 3), "L": (11, 4), "CC": (15, 1),
-          "CX0": (5, 1), "CY0": (8, 1)}
+          "CX0": (5, 1), "CY0": (8, 1), "S": (32, 2)}
 MEM = 16
 
 
@@ -42,6 +43,17 @@ class FarConst:
         return "far 0x%x" % self.value
 
 
+class FarRam:
+    """A far pointer to mem (page 0): as X or Y the word, as CX or CY all
+    three bytes (page, high, low)."""
+
+    def __init__(self, address):
+        self.address = address
+
+    def __repr__(self):
+        return "far " + self.address
+
+
 def far_ram(rng):
     """c_x or c_y for the far address of mem: page 0 and two noise bytes."""
     return rng.getrandbits(16)
@@ -60,6 +72,7 @@ class Spec:
         self.outputs = [p[:2] for p in parsed]
         self.output_masks = [p[2] for p in parsed]
         self.clobbers = [parse_field(f)[:2] for f in clobbers]
+        self.stack_word = "S" in inputs
 
     def __lt__(self, other):
         return self.name < other.name
@@ -406,6 +419,68 @@ def float_convert_family():
            [((far_ram(rng), AT_MEM, a), (a ^ ref.SIGN,)) for a in values[::4]])
 
 
+def block_family():
+    """Copies of 1 to 8 bytes from mem+0 to mem+8 or back, and the eeprom
+    writers; the bytes around the copy stay."""
+    rng = random.Random(91)
+    blocks = [(rng.getrandbits(64), rng.getrandbits(64), n) for n in range(1, 9) for _ in range(6)]
+
+    def copied(source, destination, n):
+        mask = (1 << 8 * (8 - n)) - 1
+        return source & ~mask | destination & mask
+
+    src, dst = "mem+0", "mem+8"
+    up = ["M0:8", "M8:8"]
+    for name in ("xymov", "xymvx", "eewstr"):
+        yield (Spec(name, ["X", "Y", "A"] + up, ["M8:8"]),
+               [((dst, src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
+    for name in ("yxmov", "yxmvx"):
+        yield (Spec(name, ["Y", "X", "A"] + up, ["M8:8"]),
+               [((dst, src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
+    for name in ("xymvxl", "eewstrl"):
+        yield (Spec(name, ["CX", "Y", "X"] + up, ["M8:8"]),
+               [((dst, src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
+    yield (Spec("yxmvxl", ["CX", "Y", "X"] + up, ["M8:8"]),
+           [((src, dst, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
+    yield (Spec("xymvf", ["CX", "X", "CY", "Y", "A"] + up, ["M8:8"]),
+           [((far_ram(rng), dst, far_ram(rng), src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
+    constants = [(FarConst(a, 8), b, n) for a, b, n in blocks]
+    yield (Spec("xymvf", ["CX", "X", "CY", "Y", "A", "M8:8"], ["M8:8"]),
+           [((far_ram(rng), dst, c, c, n, b), (copied(c.value, b, n),)) for c, b, n in constants])
+    yield (Spec("yxmvf", ["CY", "Y", "CX", "X", "A"] + up, ["M8:8"]),
+           [((far_ram(rng), dst, far_ram(rng), src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
+    yield (Spec("xymvfl", ["CX", "CY", "Y", "X"] + up, ["M8:8"]),
+           [((FarRam(dst), far_ram(rng), src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
+    yield (Spec("yxmvfl", ["CX", "CY", "Y", "X"] + up, ["M8:8"]),
+           [((FarRam(src), far_ram(rng), dst, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
+
+    values = [(rng.getrandbits(32), rng.getrandbits(32)) for _ in range(40)]
+    at = AT_MEM
+    for name in ("eewrc", "eewbb"):
+        yield Spec(name, ["X", "A", "M4:1"], ["M4:1"]), [((at, v & 0xFF, w & 0xFF), (v & 0xFF,)) for v, w in values]
+    yield Spec("eewrw", ["X", "S", "M4:2"], ["M4:2"]), [((at, v & 0xFFFF, w & 0xFFFF), (v & 0xFFFF,)) for v, w in values]
+    yield (Spec("eewrp", ["X", "CY", "Y", "M4:3"], ["M4:3"]),
+           [((at, v >> 8, v & 0xFFFF, w >> 8), (v >> 8 & 0xFF0000 | v & 0xFFFF,)) for v, w in values])
+    yield Spec("eewrl", ["X", "L", "M4:4"], ["M4:4"]), [((at, v, w), (v,)) for v, w in values]
+    yield (Spec("eewbf", ["Y", "X", "A", "M4:1"], ["M4:1"]),
+           [((at, v & 0xFFFF, w & 0xFF, v >> 24), ((v >> 24) & ~w & 0xFF | v & w & 0xFF,)) for v, w in values])
+    yield (Spec("eewrcf", ["CX", "X", "A", "M4:1"], ["M4:1"]),
+           [((far_ram(rng), at, v & 0xFF, w & 0xFF), (v & 0xFF,)) for v, w in values])
+    yield (Spec("eewrwf", ["CX", "X", "S", "M4:2"], ["M4:2"]),
+           [((far_ram(rng), at, v & 0xFFFF, w & 0xFFFF), (v & 0xFFFF,)) for v, w in values])
+    yield (Spec("eewrpf", ["CX", "X", "CY", "Y", "M4:3"], ["M4:3"]),
+           [((far_ram(rng), at, v >> 8, v & 0xFFFF, w >> 8), (v >> 8 & 0xFF0000 | v & 0xFFFF,)) for v, w in values])
+    yield (Spec("eewrlf", ["CX", "X", "L", "M4:4"], ["M4:4"]),
+           [((far_ram(rng), at, v, w), (v,)) for v, w in values])
+    # A 16-bit bit-field unit through a far pointer: the unit takes the
+    # value's bits inside the mask.
+    fields = [(rng.getrandbits(16), rng.getrandbits(16), rng.getrandbits(16)) for _ in range(60)]
+    fields += [(0x1234, 0xFFFF, 0x0FF0), (0xABCD, 0x0000, 0x8001), (0x5555, 0xAAAA, 0xFFFF), (0x5555, 0xAAAA, 0)]
+    yield (Spec("bitfw", ["CY", "Y", "X", "A", "S", "M4:2"], ["M4:2"]),
+           [((far_ram(rng), at, rng.getrandbits(8) << 8 | v >> 8, v & 0xFF, m, u), (u & ~m | v & m,))
+            for u, v, m in fields])
+
+
 FAMILIES = {
     "integer": integer_family,
     "long": long_family,
@@ -416,4 +491,5 @@ FAMILIES = {
     "float-add": float_add_family,
     "float-multiply": float_multiply_family,
     "float-convert": float_convert_family,
+    "block": block_family,
 }

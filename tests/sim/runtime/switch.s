@@ -1,0 +1,94 @@
+; Jump tables of switch statements. These routines are jumped through, not
+; returned from: each drops its return address and jumps to the case.
+	include	"runtime.inc"
+	xdef	c_jctab, c_jstab, c_jltab, d_jctab, d_jstab, d_jltab
+
+	switch	.text
+
+; c_jctab: jumps to entry A (a char) of the table of words that follows
+; the call; each word is its label less the table's address.
+; c_jstab: the same with the entry in X (an int). d_jctab, d_jstab: the
+; same after callf, whose 24-bit return address, in c_x, is the table's.
+c_jctab:
+	clrw	x
+	ld	xl,a
+c_jstab:
+	sllw	x
+	popw	y
+	pushw	y
+	addw	x,(1,sp)
+	ldw	x,(x)
+	addw	x,(1,sp)
+	popw	y
+	jp	(x)
+
+d_jctab:
+	clrw	x
+	ld	xl,a
+d_jstab:
+	sllw	x
+	pop	c_x
+	pop	c_x+1
+	pop	c_x+2
+	incw	x
+	ldf	a,([c_x.e],x)
+	push	a
+	decw	x
+	ldf	a,([c_x.e],x)
+	push	a			; (1) the entry, a word
+	clr	a
+	tnz	(1,sp)
+	jrpl	10$
+	dec	a			; a label before the table
+10$:	ldw	x,c_x+1
+	addw	x,(1,sp)
+	ldw	c_x+1,x
+	adc	a,c_x
+	ld	c_x,a
+	popw	x
+	jpf	[c_x.e]
+
+; c_jltab: jumps by the long in c_lreg through the table at X: a word n,
+; n entries of a long value and a word label, and the default label.
+; d_jltab: the same after callf, to a label of the caller's page (in c_x).
+c_jltab:
+	call	search
+	popw	y
+	jp	(x)
+
+d_jltab:
+	call	search
+	pop	c_x
+	popw	y
+	ldw	c_x+1,x
+	jpf	[c_x.e]
+
+; X := the label of c_lreg's entry of the table at X, or the default.
+search:
+	ldw	y,x
+	ldw	x,(x)
+	incw	y
+	incw	y
+10$:	tnzw	x
+	jreq	30$
+	ld	a,c_lreg+3
+	cp	a,(3,y)
+	jrne	20$
+	ld	a,c_lreg+2
+	cp	a,(2,y)
+	jrne	20$
+	ld	a,c_lreg+1
+	cp	a,(1,y)
+	jrne	20$
+	ld	a,c_lreg
+	cp	a,(y)
+	jrne	20$
+	addw	y,#4
+	jra	30$
+20$:	addw	y,#6
+	decw	x
+	jra	10$
+30$:	ldw	x,y
+	ldw	x,(x)
+	ret
+	end
