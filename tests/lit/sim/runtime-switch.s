@@ -34,6 +34,11 @@ long:	macro
 	ld	out+\4,a
 	endm
 
+; The table of offsets after a dispatch's call.
+cases:	macro
+\@t:	dc.w	c0-\@t, c1-\@t, c2-\@t, before-\@t
+	endm
+
 _main:
 	byte	0,near_char,0
 	byte	2,near_char,1
@@ -58,16 +63,16 @@ before:	ld	a,#$1f
 	ret
 near_char:
 	call	c_jctab
-1$:	dc.w	c0-1$, c1-1$, c2-1$, before-1$
+	cases
 near_word:
 	call	c_jstab
-1$:	dc.w	c0-1$, c1-1$, c2-1$, before-1$
+	cases
 far_char:
 	callf	d_jctab
-1$:	dc.w	c0-1$, c1-1$, c2-1$, before-1$
+	cases
 far_word:
 	callf	d_jstab
-1$:	dc.w	c0-1$, c1-1$, c2-1$, before-1$
+	cases
 c0:	ld	a,#$10
 	ret
 c1:	ld	a,#$11
