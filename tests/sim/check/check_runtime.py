@@ -179,6 +179,50 @@ def describe_failure(layout, far, inputs, outputs, before, after):
     return "%s_%s(%s): %s" % ("d" if far else "c", spec.name, shown, "; ".join(differing))
 
 
+# Routines checked in tests/lit/sim instead (they do not return).
+CHECKED_ELSEWHERE = {"jctab", "jstab", "jltab", "check"}
+# Names of the routine table that no code of the generator calls and the
+# library leaves out (tests/sim/README.md says so).
+LEFT_OUT = {"bitfwl", "fllsh", "flrsh", "flursh", "flrzmp", "flsmp", "fltof", "getlx", "getly", "lsmp", "putlx",
+            "putly", "ursh"}
+# Public names of the library that are no routines.
+NOT_ROUTINES = {"c_x", "c_y", "c_lreg", "c_stack_overflow"}
+
+
+def inventory(table):
+    """The library against the routine table and the families: every
+    routine of the table is in the library with both entries and has its
+    checks, or is one of those left out; the library has no other public
+    c_ or d_ name. Returns the faults."""
+    runtime = os.path.join(HERE, "..", "runtime")
+    public = set()
+    for name in os.listdir(runtime):
+        if not name.endswith(".s"):
+            continue
+        for line in open(os.path.join(runtime, name)):
+            words = line.split()
+            if len(words) >= 2 and words[0] == "xdef":
+                public |= {word.strip() for word in " ".join(words[1:]).split(",")}
+            elif len(words) == 2 and words[0] == "farform":
+                public.add("d_" + words[1])
+    checked = {spec.name for family in families.FAMILIES.values() for spec, _ in family()} | CHECKED_ELSEWHERE
+    faults = []
+    for name in sorted(table):
+        entries = {"c_" + name, "d_" + name} & public
+        if name in LEFT_OUT:
+            if entries:
+                faults.append("%s is said to be left out but is in the library" % name)
+            continue
+        for entry in sorted({"c_" + name, "d_" + name} - entries):
+            faults.append("%s is not in the library" % entry)
+        if entries and name not in checked:
+            faults.append("%s has no checks" % name)
+    for name in sorted(public - NOT_ROUTINES):
+        if name[:2] in ("c_", "d_") and name[2:] not in table:
+            faults.append("%s is not in the routine table" % name)
+    return faults
+
+
 def run_family(name, table, args):
     family = families.FAMILIES[name]
     cases = []
@@ -224,11 +268,18 @@ def run_family(name, table, args):
 
 def main(argv):
     parser = argparse.ArgumentParser(prog="check_runtime", description="Checks the run-time library.")
-    parser.add_argument("families", nargs="+", metavar="FAMILY", help="one of: " + ", ".join(families.FAMILIES))
+    parser.add_argument("families", nargs="*", metavar="FAMILY", help="one of: " + ", ".join(families.FAMILIES))
+    parser.add_argument("--inventory", action="store_true",
+                        help="only compare the library with the routine table and the families")
     parser.add_argument("--bin", help="directory of ca8 and ld8test")
     parser.add_argument("--runtime", help="directory of the library's objects (default: its sources)")
     parser.add_argument("--work", help="keep the work files of each family in this directory")
     args = parser.parse_args(argv)
+    if args.inventory:
+        faults = inventory(routine_table())
+        for fault in faults:
+            print("check_runtime: " + fault)
+        return 1 if faults else 0
     if not shutil.which("sstm8"):
         print("check_runtime: no simulator sstm8 (Debian package sdcc-ucsim): skipped")
         return 77

@@ -244,21 +244,25 @@ c_fmul:
 	ret
 
 ; c_fdiv: c_lreg := c_lreg / [X]. Writes A, X and Y.
-; 32 steps of restoring division give floor(ma * 2^31 / mb), 31 or 32
-; bits, in c_lreg; the remainder decides the sticky bit. The remainder
-; (below 2^25) runs in Y:X, the divisor lies in the second slot.
+; 27 steps of restoring division give floor(ma * 2^26 / mb), 26 or 27
+; bits, in c_lreg (cleared first): the 24 of the result, the rounding bit,
+; and a bit 0 for the sticky bit that the remainder decides. The remainder (below 2^25)
+; runs in Y:X, the divisor lies in the second slot.
 c_fdiv:
 	sub	sp,#2*SLOT
 	operands	div_results,90$
 	call	normalize
 	call	product_sign
-	ldw	x,(EXP+1,sp)		; the exponent: ea - eb + 127
-	subw	x,(SLOT+EXP+1,sp)
-	addw	x,#127
+	ldw	x,(EXP+1,sp)		; the exponent: ea - eb + 132 (the
+	subw	x,(SLOT+EXP+1,sp)	; quotient's 1 is at bit 26 or 25)
+	addw	x,#132
 	ldw	(SLOT+EXP+1,sp),x
+	clrw	x
+	ldw	c_lreg,x
+	ldw	c_lreg+2,x
 	ldw	x,(MANT+3,sp)
 	ldw	y,(MANT+1,sp)
-	ld	a,#32
+	ld	a,#27
 20$:	exgw	x,y
 	cpw	x,(SLOT+MANT+1,sp)
 	exgw	x,y
