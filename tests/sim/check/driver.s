@@ -69,17 +69,24 @@ next_case:
 	ldw	x,failures
 	ret
 1$:
-; A state of noise, the interrupts masked.
+; A state of noise, the interrupts masked, before the call and as
+; expected after it: bytes of a step from a start, both random.
+	call	random
+	push	a
+	call	random
 	clrw	y
-2$:	call	random
-	ld	(pre,y),a
+2$:	ld	(pre,y),a
+	ld	(want,y),a
+	add	a,(1,sp)
 	incw	y
 	cpw	y,#STATE
 	jrne	2$
+	pop	a
 	ld	a,pre+OFF_CC
 	and	a,#$97
 	or	a,#$28
 	ld	pre+OFF_CC,a
+	ld	want+OFF_CC,a
 ; The descriptor.
 	call	next_byte
 	ld	xl,a
@@ -93,18 +100,11 @@ next_case:
 	ldw	y,x
 	call	fill
 ; The expected state: the state before, with the outputs.
-	clrw	x
-3$:	ld	a,(pre,x)
-	ld	(want,x),a
-	incw	x
-	cpw	x,#STATE
-	jrne	3$
 	ldw	x,desc
 	ld	a,(D_OUT,x)
 	ldw	x,(D_OUTMAP,x)
 	ldw	y,x
-	ldw	x,#want-pre
-	call	fill_at
+	call	expect
 ; The call: mem, the pseudo registers, the registers, the flags last.
 	ldw	x,desc
 	ld	a,(x)
@@ -209,29 +209,33 @@ failed:
 	jrne	9$
 	jra	counted
 
-; The next A bytes of the record into the state before the call, at the
-; offsets of the map at Y.
+; The next A bytes of the record, at the offsets of the map at Y: fill
+; puts them into the state before the call and the one expected after it
+; (inputs), expect into the expected one alone (outputs).
 fill:
-	clrw	x
-; The same into the state at pre + X.
-fill_at:
+	mov	inputs,#1
+	jra	fill_map
+expect:
+	clr	inputs
+fill_map:
 	tnz	a
-	jreq	2$
-	ldw	base,x
+	jreq	4$
 	push	a
-1$:	call	next_byte
+2$:	call	next_byte
 	clrw	x
 	push	a
 	ld	a,(y)
 	ld	xl,a
 	pop	a
-	addw	x,base
+	ld	(want,x),a
+	tnz	inputs
+	jreq	3$
 	ld	(pre,x),a
-	incw	y
+3$:	incw	y
 	dec	(1,sp)
-	jrne	1$
+	jrne	2$
 	pop	a
-2$:	ret
+4$:	ret
 
 ; The next byte of the records; X and Y are kept.
 next_byte:
@@ -267,7 +271,7 @@ target:	ds.b	3
 seed:	ds.w	1
 desc:	ds.w	1
 call_kind:	ds.b	1
-base:	ds.w	1
+inputs:	ds.b	1
 failures:	ds.w	1
 cases_run:	ds.w	1
 pre:	ds.b	STATE
