@@ -128,8 +128,9 @@ narrow:	tnz	(3,sp)
 	ld	xh,a
 	pop	a
 	ret
-middle:	clrw	y			; 9 to 16 bits: 8 steps done at once
-	clrw	x
+; 9 to 16 bits: 8 steps done at once, and the remainder, below the
+; divisor, fits X; a 17th bit that a step shifts out is above the divisor.
+middle:	clrw	x
 	ld	a,c_lreg
 	ld	xl,a
 	mov	c_lreg,c_lreg+1
@@ -137,7 +138,20 @@ middle:	clrw	y			; 9 to 16 bits: 8 steps done at once
 	mov	c_lreg+2,c_lreg+3
 	clr	c_lreg+3
 	ld	a,#24
-	jra	step
+30$:	sll	c_lreg+3
+	rlc	c_lreg+2
+	rlc	c_lreg+1
+	rlc	c_lreg
+	rlcw	x
+	jrc	40$
+	cpw	x,(3,sp)
+	jrult	50$
+40$:	subw	x,(3,sp)
+	inc	c_lreg+3
+50$:	dec	a
+	jrne	30$
+	clrw	y
+	jra	done
 wide:	ldw	x,c_lreg		; 17 bits or more: 16 steps at once
 	ldw	y,c_lreg+2
 	ldw	c_lreg,y
