@@ -131,6 +131,7 @@ bool Optimizer::run_instruction_phase() {
 // instruction phases until no rule applies, with the late phase switched on
 // once when a late rule asked for it.
 void Optimizer::optimize_chunk() {
+  reset_walk_state();   // nothing of an earlier chunk's walks may remain
   build_label_references();
   apply_hints();
   late_phase = LatePhase::off;

@@ -28,19 +28,19 @@ LineNode* previous_non_text(LineNode* line) {
 }  // namespace
 
 void Optimizer::mark_label(LineNode* label, std::uint16_t mark) {
-  if ((label->flags & LINE_MARKS) == 0) marked_labels_.push_back(label);
+  if ((label->flags & LINE_MARKS) == 0) chunk.marked_labels.push_back(label);
   label->flags |= mark;
-  marks_set_ |= mark;
+  chunk.marks_set |= mark;
 }
 
 void Optimizer::clear_label_marks(std::uint16_t marks) {
-  if ((marks_set_ & marks) == 0) return;
-  std::erase_if(marked_labels_, [marks](LineNode* label) {
+  if ((chunk.marks_set & marks) == 0) return;
+  std::erase_if(chunk.marked_labels, [marks](LineNode* label) {
     label->flags &= static_cast<std::uint16_t>(~marks);
     if ((marks & LINE_MARK_DEAD) && label->refs != nullptr) label->refs->dead_walked = 0;
     return (label->flags & LINE_MARKS) == 0;
   });
-  marks_set_ &= static_cast<std::uint16_t>(~marks);
+  chunk.marks_set &= static_cast<std::uint16_t>(~marks);
 }
 
 void Optimizer::reset_path_walk() {

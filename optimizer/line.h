@@ -126,8 +126,14 @@ class Chunk {
   // The label of the chain with that name (its text less the ":"), or null.
   LineNode* find_label(std::string_view name) const;
 
-  // Frees every line and empties the list and the chain.
+  // Frees every line and empties the list, the chain and the walk marks.
   void clear();
+
+  // The labels that carry walk marks (LINE_MARK_*), and which kinds of mark
+  // were set since they were last cleared: the flow walks clear marks
+  // through these instead of going through every label.
+  std::vector<LineNode*> marked_labels;
+  std::uint16_t marks_set = 0;
 
  private:
   LineNode* head_ = nullptr;

@@ -78,6 +78,8 @@ LineNode* Chunk::find_label(std::string_view name) const {
 void Chunk::clear() {
   head_ = tail_ = chain_head_ = chain_tail_ = nullptr;
   label_index_.clear();
+  marked_labels.clear();
+  marks_set = 0;
   storage_.clear();
 }
 

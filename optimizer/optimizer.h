@@ -198,14 +198,11 @@ class Optimizer {
   bool schedulable(const LineNode* line) const;
   bool may_swap(const LineNode* earlier, const LineNode* later);
 
-  // Walk state: the labels marked since the marks were last cleared (with
-  // the kinds of marks set), the path guard, and the pending paths of a
-  // backward walk over all paths.
-  std::vector<LineNode*> marked_labels_;
-  std::uint16_t marks_set_ = 0;
   std::size_t changes_left_ = 0;   // rule applications the chunk may still take
 
  public:
+  // Walk state besides the marks (which the chunk keeps): the path guard and
+  // the pending paths of a backward walk over all paths.
   bool path_guard = false;   // backward walks stop at a label met twice
   static constexpr std::size_t PENDING_SLOTS = 16;
   std::array<LineNode*, PENDING_SLOTS> pending_paths{};

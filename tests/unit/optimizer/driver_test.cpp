@@ -198,6 +198,27 @@ TEST(Driver, ALabelRuleMayDeleteItsLabel) {
   EXPECT_EQ(optimizer.chunk.first_label(), find_line(optimizer, "L6:"));
 }
 
+TEST(Driver, WalkStateEndsWithItsChunk) {
+  // The scheduling pass walks through L2 to see the flags dead; the next
+  // chunk starts without its marks.
+  Optimizer optimizer;
+  std::string text;
+  for (const char* name : {"_f:", "_g:", "_k:"})
+    text += assembly({name, "FL:", "call _h", "ldw x,#_t", "ld a,(2,x)", "ldw y,#3", "jra L2", "L2:", "ld _v,a",
+                      "ret", "FL:"});
+  LineReader input(text);
+  std::string out;
+  while (optimizer.read_function_chunk(input) > 0) {
+    optimizer.optimize_chunk();
+    optimizer.schedule_index_loads();
+    EXPECT_FALSE(optimizer.chunk.marked_labels.empty());
+    optimizer.write_chunk(out);
+    EXPECT_TRUE(optimizer.chunk.marked_labels.empty());   // the lines they named are gone
+    EXPECT_EQ(optimizer.pending_mask, 0);
+  }
+  EXPECT_NE(out.find("_k:\n\tcall\t_h\n\tldw\tx,#_t\n\tldw\ty,#3\n\tld\ta,(2,x)\n"), std::string::npos) << out;
+}
+
 TEST(Hints, TheyMakeRegistersLiveAndGo) {
   Optimizer optimizer;
   read_chunk(optimizer, assembly({"FL:", "L2:", "ldw x,#5", "ld a,#1", "push a", "nsa L2", "nox", "call _f",

@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+"""Writes random assembly units in the code generator's style, to feed
+equiv8.py.
+
+usage: gen8.py [--seed S] [--functions N] [-o FILE]
+
+Each function sits between "FL:" markers after its entry label, with a
+frame ("OFST:\tset\t" and a stack adjustment) or without, and is made of
+loads, stores, arithmetic on A, X and Y and on memory, compares and
+conditional branches to labels further down, pushes and pops, counted
+loops, calls of other functions and of the test library's run-time
+routines (with the "noa", "nox" and "nsa" hints the generator writes
+around calls and returns), volatile accesses marked by "VL:", and early
+returns. Every path ends in a return that stores its own number in _path
+first, so that the path taken shows in memory.
+
+The same seed gives the same text. Data live in external byte, word and
+long variables (_b0.._b7, _w0.._w3, _l0, _l1; page zero: _z0, _z1) and a
+volatile byte _port; loops count down in _n (page zero); called functions are
+_g0.._g2.
+"""
+
+import argparse
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+BYTES = ["_b%d" % k for k in range(8)] + ["_z0", "_z1"]
+WORDS = ["_w%d" % k for k in range(4)]
+LONGS = ["_l0", "_l1"]
+PAGE_ZERO = ["_z0", "_z1", "_n"]
+FUNCTIONS = ["_g0", "_g1", "_g2"]
+CONDITIONS = ["jreq", "jrne", "jrult", "jruge", "jrugt", "jrule", "jrslt", "jrsge", "jrsgt", "jrsle", "jrmi",
+              "jrpl", "jrc", "jrnc", "jrv", "jrnv"]
+
+# Run-time routines the generator calls, by what they take: registers with
+# values, or X a pointer to a long variable ("L"), or A a count ("A").
+ROUTINES = {"imul": "XY", "idiv": "XY", "umul": "XY", "vmul": "XY", "sdivx": "AX", "smodx": "AX", "cmulx": "AX",
+            "sdivy": "AY", "smody": "AY", "cmuly": "AY", "ladd": "L", "lsub": "L", "land": "L", "lor": "L",
+            "lxor": "L", "lcmp": "L", "ltor": "L", "rtol": "L", "lgadd": "L", "lgsub": "L", "lneg": "",
+            "llsh": "A", "lrsh": "A", "lursh": "A", "itol": "AX", "uitol": "AX", "itolx": "X", "uitolx": "X",
+            "itoly": "Y", "uitoly": "Y"}
+
+
+def offset(value):
+    return "OFST%+d" % value if value else "OFST+0"
+
+
+class Function:
+    def __init__(self, name, pick, routines, far_routines, counter):
+        self.name = name
+        self.pick = pick
+        self.routines = routines
+        self.routines_far = far_routines
+        self.labels = counter            # the unit's label numbers
+        self.lines = []
+        self.frame = pick.choice([0, 0, 2, 3, 4, 6])
+        self.depth = 0                   # bytes pushed beyond the frame
+        self.pending = []                # labels branched to, not placed yet
+        self.pointer = {"x": None, "y": None}   # what X and Y point to, when known
+        self.paths = 0
+        self.used = set()
+
+    # --- Helpers ----------------------------------------------------------
+    def emit(self, text):
+        self.lines.append("\t" + text)
+
+    def label(self):
+        self.labels[0] += 2
+        number, name = self.labels[0], "L"
+        while True:   # octal digits, least significant first
+            name += str(number & 7)
+            number >>= 3
+            if number == 0:
+                return name
+
+    def place(self, label):
+        self.lines.append(label + ":")
+        self.pointer = {"x": None, "y": None}
+
+    def forget(self, *registers):
+        for register in registers:
+            self.pointer[register] = None
+
+    def local(self, size=1):
+        """A stack operand of a local (frame offset from the top)."""
+        k = self.pick.randrange(0, self.frame - size + 1)
+        return "(%s,sp)" % offset(self.depth - k - size + 1)
+
+    def byte(self):
+        name = self.pick.choice(BYTES)
+        self.used.add(name)
+        return name
+
+    def word(self):
+        name = self.pick.choice(WORDS)
+        self.used.add(name)
+        return name
+
+    def immediate(self, bits=8):
+        value = self.pick.choice([0, 1, 2, 0x7F, 0x80, 0xFF, self.pick.randrange(1 << bits)])
+        if bits == 16:
+            value = self.pick.choice([0, 1, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF, self.pick.randrange(65536)])
+        return "#%d" % value
+
+    def byte_source(self):
+        choices = ["#", "m", "m"]
+        if self.frame:
+            choices.append("s")
+        if self.pointer["x"]:
+            choices.append("x")
+        kind = self.pick.choice(choices)
+        if kind == "#":
+            return self.immediate()
+        if kind == "s":
+            return self.local()
+        if kind == "x":
+            return self.pick.choice(["(x)", "(%d,x)" % self.pick.randrange(8)])
+        return self.byte()
+
+    def byte_destination(self):
+        choices = ["m", "m"]
+        if self.frame:
+            choices.append("s")
+        if self.pointer["x"]:
+            choices.append("x")
+        kind = self.pick.choice(choices)
+        if kind == "s":
+            return self.local()
+        if kind == "x":
+            return self.pick.choice(["(x)", "(%d,x)" % self.pick.randrange(6)])
+        return self.byte()
+
+    # --- Statements -------------------------------------------------------
+    def load_a(self):
+        choice = self.pick.randrange(6)
+        if choice == 0:
+            self.emit("ld\ta,%s" % self.immediate())
+        elif choice == 1:
+            self.emit("clr\ta")
+        elif choice == 2:
+            self.emit("ld\ta,%s" % self.pick.choice(["xl", "xh", "yl", "yh"]))
+        else:
+            self.emit("ld\ta,%s" % self.byte_source())
+
+    def load_index(self):
+        r = self.pick.choice("xy")
+        choice = self.pick.randrange(8)
+        if choice == 0:
+            self.emit("ldw\t%s,%s" % (r, self.immediate(16)))
+            self.forget(r)
+        elif choice == 1:
+            target = self.pick.choice(BYTES[:8] + WORDS + LONGS)
+            self.used.add(target)
+            self.emit("ldw\t%s,#%s" % (r, target))
+            self.pointer[r] = target
+        elif choice == 2:
+            self.emit("clrw\t%s" % r)
+            self.forget(r)
+        elif choice == 3:
+            other = "y" if r == "x" else "x"
+            self.emit("ldw\t%s,%s" % (r, other))
+            self.pointer[r] = self.pointer[other]
+        elif choice == 4 and self.frame >= 2:
+            self.emit("ldw\t%s,%s" % (r, self.local(2)))
+            self.forget(r)
+        elif choice == 5 and r == "x" and self.frame:
+            # The address of a local, as the generator takes it.
+            self.emit("ldw\tx,sp")
+            self.emit("addw\tx,#%s" % offset(self.depth - self.pick.randrange(self.frame)))
+            self.forget("x")
+        else:
+            self.emit("ldw\t%s,%s" % (r, self.word()))
+            self.forget(r)
+
+    def store(self):
+        choice = self.pick.randrange(8)
+        if choice == 0:
+            self.emit("clr\t%s" % self.byte_destination())
+        elif choice == 1:
+            source = self.pick.choice([self.byte(), self.immediate()])
+            self.emit("mov\t%s,%s" % (self.byte(), source))
+        elif choice == 2:
+            r = self.pick.choice("xy")
+            destination = self.word()
+            if self.frame >= 2 and self.pick.randrange(2):
+                destination = self.local(2)
+            self.emit("ldw\t%s,%s" % (destination, r))
+        elif choice == 3 and self.pointer["x"]:
+            self.emit("ldw\t(x),y")
+        else:
+            self.emit("ld\t%s,a" % self.byte_destination())
+
+    def arithmetic_a(self):
+        choice = self.pick.randrange(4)
+        if choice == 0:
+            operation = self.pick.choice(["add", "sub", "and", "or", "xor", "adc", "sbc"])
+            self.emit("%s\ta,%s" % (operation, self.byte_source()))
+        elif choice == 1:
+            self.emit("%s\ta" % self.pick.choice(["inc", "dec", "neg", "cpl", "sll", "srl", "sra", "rlc", "rrc",
+                                                  "swap", "tnz"]))
+        elif choice == 2:
+            self.emit(self.pick.choice(["rcf", "scf", "ccf", "rvf"]))
+        else:
+            self.emit("%s\t%s" % (self.pick.choice(["inc", "dec", "clr", "cpl", "neg", "sll", "srl", "sra", "tnz",
+                                                    "swap"]), self.byte_destination()))
+
+    def arithmetic_index(self):
+        r = self.pick.choice("xy")
+        choice = self.pick.randrange(6)
+        if choice == 0:
+            self.emit("%s\t%s,%s" % (self.pick.choice(["addw", "subw"]), r, self.immediate(16)))
+        elif choice == 1:
+            self.emit("%s\t%s" % (self.pick.choice(["incw", "decw", "sllw", "srlw", "sraw", "negw", "cplw", "rlcw",
+                                                    "rrcw", "swapw", "tnzw"]), r))
+        elif choice == 2 and r == "x":
+            self.emit("%s\tx,%s" % (self.pick.choice(["addw", "subw"]),
+                                    self.local(2) if self.frame >= 2 and self.pick.randrange(2) else self.word()))
+        elif choice == 3:
+            self.emit(self.pick.choice(["exgw\tx,y", "exg\ta,xl", "exg\ta,yl", "mul\t%s,a" % r, "rlwa\t%s,a" % r,
+                                        "rrwa\t%s,a" % r, "ld\t%sl,a" % r, "ld\t%sh,a" % r]))
+            self.forget("x", "y")
+        else:
+            self.emit("%s\t%s" % (self.pick.choice(["incw", "decw"]), r))
+        self.forget(r)
+
+    def bits(self):
+        name = self.byte()
+        if name in ("_z0", "_z1"):
+            name = "_b0"
+            self.used.add(name)
+        self.emit("%s\t%s,#%d" % (self.pick.choice(["bset", "bres", "bcpl"]), name, self.pick.randrange(8)))
+
+    def compare(self):
+        choice = self.pick.randrange(6)
+        if choice == 0:
+            self.emit("cp\ta,%s" % self.byte_source())
+        elif choice == 1:
+            r = self.pick.choice("xy")
+            self.emit("cpw\t%s,%s" % (r, self.pick.choice([self.immediate(16), self.word()])))
+        elif choice == 2:
+            self.emit("tnz\t%s" % self.pick.choice(["a", self.byte()]))
+        elif choice == 3:
+            self.emit("bcp\ta,#%d" % (1 << self.pick.randrange(8)))
+        elif choice == 4:
+            self.emit("tnzw\t%s" % self.pick.choice("xy"))
+        # choice 5: the flags of whatever came before
+
+    def branch(self):
+        """A compare (or not) and a conditional branch further down."""
+        label = self.pick.choice(self.pending) if self.pending and self.pick.randrange(2) else self.label()
+        if label not in self.pending:
+            self.pending.append(label)
+        if self.pick.randrange(5) == 0:
+            name = self.byte()
+            if name in ("_z0", "_z1"):
+                name = "_b1"
+                self.used.add(name)
+            self.emit("%s\t%s,#%d,%s" % (self.pick.choice(["btjt", "btjf"]), name, self.pick.randrange(8), label))
+            return
+        if self.pick.randrange(6) == 0:
+            name = self.byte()
+            if name in ("_z0", "_z1"):
+                name = "_b2"
+                self.used.add(name)
+            self.emit("btst\t%s,#%d" % (name, self.pick.randrange(8)))
+            self.emit("%s\t%s" % (self.pick.choice(["jrc", "jrnc"]), label))
+            return
+        self.compare()
+        self.emit("%s\t%s" % (self.pick.choice(CONDITIONS), label))
+
+    def jump(self):
+        label = self.label()
+        self.pending.append(label)
+        self.emit("jra\t%s" % label)
+
+    def place_some_label(self):
+        if self.pending:
+            self.place(self.pending.pop(self.pick.randrange(len(self.pending))))
+
+    def push_pop(self, body):
+        """A push, some statements that may use the stack, a pop."""
+        width = self.pick.choice([1, 2])
+        if width == 1:
+            self.emit("push\t%s" % self.pick.choice(["a", "a", self.immediate(), self.byte()]))
+        else:
+            self.emit("pushw\t%s" % self.pick.choice("xy"))
+        self.depth += width
+        for _ in range(self.pick.randrange(4)):
+            body()
+        if self.pick.randrange(3) == 0:
+            self.emit("ld\ta,(1,sp)" if width == 1 else "ldw\tx,(1,sp)")
+            self.forget("x")
+        self.depth -= width
+        if width == 1:
+            self.emit("pop\t%s" % self.pick.choice(["a", "a", self.byte()]))
+        else:
+            r = self.pick.choice("xy")
+            self.emit("popw\t%s" % r)
+            self.forget(r)
+
+    def call(self):
+        if self.routines and self.pick.randrange(2):
+            self.call_routine()
+            return
+        name = self.pick.choice(FUNCTIONS)
+        self.used.add(name)
+        arguments = self.pick.randrange(3)
+        start = None
+        if arguments:
+            start = self.label()
+            self.place(start)
+            for _ in range(arguments):
+                self.load_a()
+                self.emit("push\ta")
+                self.depth += 1
+            self.emit("nsa\t%s" % start)
+        hint = self.pick.choice(["", "noa", "nox"])
+        if hint == "noa":
+            self.load_a()
+        elif hint == "nox":
+            self.emit("ldw\tx,%s" % self.pick.choice([self.word(), self.immediate(16)]))
+        if hint:
+            self.emit(hint)
+        self.emit("call\t%s" % name)
+        if arguments:
+            self.emit(self.pick.choice(["addw\tsp,#%d" % arguments] + (["pop\ta"] if arguments == 1 else [])))
+            self.depth -= arguments
+        self.forget("x", "y")
+
+    def call_routine(self):
+        name = self.pick.choice(sorted(self.routines))
+        takes = ROUTINES[name]
+        if "L" in takes:
+            target = self.pick.choice(LONGS)
+            self.used.add(target)
+            self.emit("ldw\tx,#%s" % target)
+        for register in takes.replace("L", ""):
+            if register == "A":
+                self.emit("ld\ta,%s" % self.pick.choice([self.byte(), self.immediate()]))
+            else:
+                self.emit("ldw\t%s,%s" % (register.lower(), self.pick.choice([self.word(), self.immediate(16)])))
+        far = "d_" + name in self.routines_far and self.pick.randrange(4) == 0
+        self.emit("%s\t%s%s" % ("callf" if far else "call", "d_" if far else "c_", name))
+        self.used.add(("d_" if far else "c_") + name)
+        self.emit("ldw\t%s,x" % self.word())
+        self.emit("ld\t%s,a" % self.byte())
+        self.forget("x", "y")
+
+    def statement(self, in_loop=False):
+        kinds = ["load_a", "load_a", "load_index", "store", "store", "arithmetic_a", "arithmetic_a",
+                 "arithmetic_index", "bits", "push_pop", "call", "volatile"]
+        if not in_loop:
+            kinds += ["branch", "branch", "branch", "jump", "place", "place", "loop", "early_return"]
+        kind = self.pick.choice(kinds)
+        if kind == "push_pop":
+            self.push_pop(lambda: self.statement(in_loop=True) if self.pick.randrange(2) else self.load_a())
+        elif kind == "volatile":
+            self.used.add("_port")
+            self.emit(self.pick.choice(["ld\ta,_port", "ld\t_port,a"]))
+            self.lines.append("VL:")
+        elif kind == "place":
+            self.place_some_label()
+        elif kind == "loop":
+            self.loop()
+        elif kind == "early_return":
+            if self.pick.randrange(3) == 0:
+                self.epilogue()
+        else:
+            getattr(self, kind)()
+
+    def loop(self):
+        """A loop counted down in _n, which nothing else writes."""
+        self.used.add("_n")
+        self.emit("mov\t_n,#%d" % self.pick.randrange(1, 5))
+        top = self.label()
+        self.place(top)
+        for _ in range(self.pick.randrange(1, 5)):
+            self.statement(in_loop=True)
+        self.emit("dec\t_n")
+        self.emit("jrne\t%s" % top)
+
+    def epilogue(self):
+        self.paths += 1
+        self.used.add("_path")
+        self.emit("mov\t_path,#%d" % self.paths)
+        returned = self.pick.choice(["", "a", "x"])
+        if returned == "a":
+            self.load_a()
+            self.lines.append("\tnoa")
+        elif returned == "x":
+            self.emit("ldw\tx,%s" % self.pick.choice([self.word(), self.immediate(16)]))
+            self.lines.append("\tnox")
+        if self.frame:
+            self.emit("addw\tsp,#%d" % self.frame)
+        self.emit("ret")
+
+    def text(self, statements):
+        self.lines += ["%s:" % self.name, "FL:"]
+        if self.frame:
+            self.lines.append("OFST:\tset\t%d" % self.frame)
+            self.emit("subw\tsp,#%d" % self.frame)
+        for _ in range(statements):
+            self.statement()
+        for label in self.pending:
+            self.place(label)
+        self.pending = []
+        self.epilogue()
+        self.lines.append("FL:")
+        return self.lines
+
+
+def unit(functions, seed=1, library=frozenset()):
+    """The text of a unit of random functions."""
+    pick = random.Random(seed)
+    routines = {name for name in ROUTINES if "c_" + name in library}
+    counter = [0]
+    lines = ["; Random functions of gen8.py, seed %d." % seed, ";", ";", '\tinclude\t"macro.sm8"', "\tswitch\t.text"]
+    used = set()
+    for k in range(functions):
+        function = Function("_r%d" % k, pick, routines, {"d_" + n for n in routines if "d_" + n in library},
+                            counter)
+        lines += function.text(pick.randrange(6, 22))
+        used |= function.used
+    data = sorted(n for n in used if not n.startswith(("c_", "d_")) and n not in FUNCTIONS)
+    near = [n for n in data if n not in PAGE_ZERO]
+    zero = [n for n in data if n in PAGE_ZERO]
+    if near:
+        lines.append("\txref\t" + ",".join(near))
+    if zero:
+        lines.append("\txref.b\t" + ",".join(zero))
+    calls = sorted(n for n in used if n in FUNCTIONS or n.startswith(("c_", "d_")))
+    if calls:
+        lines.append("\txref\t" + ",".join(calls))
+    lines.append("\tend")
+    return "\n".join(lines) + "\n"
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog="gen8", description="Writes random assembly in the generator's style.")
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--functions", type=int, default=10)
+    parser.add_argument("-o", "--output")
+    args = parser.parse_args(argv)
+    sys.path.insert(0, HERE)
+    import equiv8
+    text = unit(args.functions, args.seed, equiv8.library_names())
+    if args.output:
+        with open(args.output, "w") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
