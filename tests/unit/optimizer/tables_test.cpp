@@ -5,6 +5,7 @@
 #include <string>
 
 #include "optimizer/opcode_table.h"
+#include "optimizer/optimizer.h"
 #include "optimizer/tables.h"
 
 namespace optimizer {
@@ -136,6 +137,50 @@ TEST(RuntimeRoutines, SortedWithTheirRegisters) {
     EXPECT_EQ(r->defs & all, all) << name;
   }
   for (const char* missing : {"unknown", "LMUL", "lmu", "lmull", ""}) EXPECT_EQ(find_runtime_routine(missing), nullptr);
+}
+
+}  // namespace
+}  // namespace optimizer
+
+namespace optimizer {
+namespace {
+
+// Every rule of the tables can be switched off by its identifier, each list
+// but the empty one holds rules, and the lines that hold a late rule back
+// are those of its patterns.
+TEST(RuleTable, EveryRuleAnswersToItsName) {
+  std::vector<const Rule*> rules(STANDARD_RULES.label_rules.begin(), STANDARD_RULES.label_rules.end());
+  rules.push_back(STANDARD_RULES.indirect);
+  for (std::size_t list = 0; list < RULE_LIST_COUNT; ++list) {
+    EXPECT_EQ(STANDARD_RULES.lists[list].empty(), list == static_cast<std::size_t>(RuleList::none)) << list;
+    rules.insert(rules.end(), STANDARD_RULES.lists[list].begin(), STANDARD_RULES.lists[list].end());
+  }
+  for (const Rule* rule : rules) {
+    Optimizer optimizer;
+    EXPECT_FALSE(optimizer.rule_disabled(rule->id)) << rule->id;
+    optimizer.parse_disable_option(rule->id);
+    EXPECT_TRUE(optimizer.rule_disabled(rule->id)) << rule->id;
+  }
+}
+
+TEST(RuleTable, LateLines) {
+  struct Case {
+    LateLines lines;
+    const char* line;
+    bool late;
+  };
+  const Case cases[] = {
+      {late_compare_immediate, "cp a,#1", true},   {late_compare_immediate, "cpw x,_v", false},
+      {late_test_memory, "tnz _v", true},          {late_test_memory, "tnz a", false},
+      {late_shift_a, "srl a", true},               {late_shift_a, "srl _v", false},
+      {late_copy_memory, "ldw x,_v", true},        {late_copy_memory, "ld a,_v", false},
+      {late_copy_memory, "ldw x,[_p.w]", false},   {late_copy_memory, "ldw x,y", false},
+      {late_pointer_word, "ldw x,_p", true},       {late_pointer_word, "ldw _p,y", true},
+      {late_pointer_word, "ldw x,(3,sp)", false},  {late_pointer_word, "ldw x,#_p", false},
+      {late_pointer_word, "ld a,_p", false},       {late_pointer_word, "ldw x,[_p.w]", false},
+  };
+  Optimizer optimizer;
+  for (const Case& c : cases) EXPECT_EQ(c.lines(*optimizer.parse_line(c.line)), c.late) << c.line;
 }
 
 }  // namespace
