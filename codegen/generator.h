@@ -70,6 +70,7 @@ struct CurrentFunction {
   RegisterSet statement_registers = SET_ALL_REGISTERS;
   RegisterSet intact_registers = SET_ALL_REGISTERS;
   std::int32_t push_depth = 0;           // bytes pushed since the statement began
+  std::int32_t frame_overflow = 0;       // 0, or the temporary offset below -256 a statement reached
 };
 
 // GenFlags: what the function's code used, for the frame code.

@@ -25,8 +25,18 @@ using SpillSink = std::function<void(Generator& g, TreeNode* assignment)>;
 // temporary before the statement.
 inline constexpr unsigned SPILL_NEED_LIMIT = 8;
 
+// Trees nest at most this deep; a deeper one ends the run with "expression
+// too complex". Every stage after the reader walks trees recursively, and
+// this bound keeps them within the host's stack.
+inline constexpr unsigned TREE_DEPTH_MAX = 1000;
+
 // Reads the next tree of the input. `as_address` is set while the tree
-// stands where an address is wanted (below an indirection).
+// stands where an address is wanted (below an indirection). The nodes live
+// in the generator's arena (g.trees) until the statement's code is made;
+// the caller frees them then. Leaves are finished: parameters and locals
+// are frame slots with their final offsets, results and switch values are
+// registers, and a struct value is its address (its size in `size`). The
+// end of the input inside a tree throws ir::ReadError ("EOF").
 TreeNode* read_expression_tree(Generator& g, bool as_address, const SpillSink* spills);
 
 // Assigns the subtree to a new stack temporary (generated at once through

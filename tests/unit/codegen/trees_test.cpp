@@ -8,6 +8,7 @@
 
 #include "codegen/generator.h"
 #include "codegen/reader/names.h"
+#include "codegen/selection/stack_temp.h"
 #include "codegen/trees/tree_node.h"
 #include "support/fatal.h"
 #include "support/options.h"
@@ -389,6 +390,31 @@ TEST_F(TreesTest, ArenaFreesBackToAMarkAndRenewsTheEmptyNode) {
   EXPECT_EQ(g_.trees.mark(), 0u);
   EXPECT_EQ(g_.trees.empty_node()->need, 0);
   EXPECT_EQ(g_.trees.empty_node()->result.reg, REG_NONE);
+}
+
+TEST_F(TreesTest, StackTemporariesGrowTheFrameAndNoteItsFirstOverflow) {
+  CurrentFunction& f = g_.function;
+  f.temp_offset = f.frame_low = -250;
+  EXPECT_EQ(alloc_stack_temp(g_, 4), -254);
+  EXPECT_EQ(f.frame_low, -254);
+  EXPECT_EQ(f.frame_overflow, 0);
+  EXPECT_EQ(f.gen_flags, GEN_FRAME_USED);
+  EXPECT_EQ(alloc_stack_temp(g_, 4), -258);
+  EXPECT_EQ(f.frame_overflow, -258);
+  // Regenerated for the larger frame: temporaries within it record nothing.
+  f.frame_overflow = 0;
+  f.temp_offset = -250;
+  EXPECT_EQ(alloc_stack_temp(g_, 8), -258);
+  EXPECT_EQ(f.frame_overflow, 0);
+  EXPECT_EQ(f.frame_low, -258);
+
+  // A @nostack function's static frame has no short reach to keep.
+  g_.function = CurrentFunction{};
+  g_.function.nostack = true;
+  g_.function.temp_offset = -256;
+  EXPECT_EQ(alloc_stack_temp(g_, 2), -258);
+  EXPECT_EQ(g_.function.frame_overflow, 0);
+  EXPECT_EQ(g_.function.gen_flags, 0);
 }
 
 }  // namespace
