@@ -49,6 +49,18 @@ inline bool on_path(const std::string& program) {
   return std::system(cat("command -v ", shell_word(program), " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// A small deterministic generator, so that every run works on the same text.
+class Random {
+ public:
+  unsigned next(unsigned bound) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>((state_ >> 33) % bound);
+  }
+
+ private:
+  unsigned long long state_ = 0x5EED;
+};
+
 // A fresh directory under the system's temporary one.
 inline std::filesystem::path work_directory(const char* bench_name) {
   std::filesystem::path work =

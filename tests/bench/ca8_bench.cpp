@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::cat;
+using bench::Random;
 using bench::on_path;
 using bench::shell_word;
 using bench::time_command;
@@ -33,18 +34,6 @@ struct Options {
   int runs = 3;
   std::string ca8;
   std::string sdas = "sdasstm8";
-};
-
-// A small deterministic generator, so that every run assembles the same code.
-class Random {
- public:
-  unsigned next(unsigned bound) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<unsigned>((state_ >> 33) % bound);
-  }
-
- private:
-  unsigned long long state_ = 0x5EED;
 };
 
 std::string hex(unsigned value) {

@@ -10,8 +10,9 @@ loads, stores, arithmetic on A, X and Y and on memory, compares and
 conditional branches to labels further down, pushes and pops, counted
 loops, calls of other functions and of the test library's run-time
 routines (with the "noa", "nox" and "nsa" hints the generator writes
-around calls and returns), volatile accesses marked by "VL:", and early
-returns. Every path ends in a return that stores its own number in _path
+around calls and returns), moves through the pseudo registers c_x, c_y
+and c_lreg, bit tests into the carry ("btst", "sci", "scm"), volatile
+accesses marked by "VL:", and early returns. Every path ends in a return that stores its own number in _path
 first, so that the path taken shows in memory.
 
 The same seed gives the same text. Data live in external byte, word and
@@ -30,7 +31,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BYTES = ["_b%d" % k for k in range(8)] + ["_z0", "_z1"]
 WORDS = ["_w%d" % k for k in range(4)]
 LONGS = ["_l0", "_l1"]
-PAGE_ZERO = ["_z0", "_z1", "_n"]
+PAGE_ZERO = ["_z0", "_z1", "_n", "c_x", "c_y", "c_lreg"]
 FUNCTIONS = ["_g0", "_g1", "_g2"]
 CONDITIONS = ["jreq", "jrne", "jrult", "jruge", "jrugt", "jrule", "jrslt", "jrsge", "jrsgt", "jrsle", "jrmi",
               "jrpl", "jrc", "jrnc", "jrv", "jrnv"]
@@ -265,8 +266,8 @@ class Function:
             if name in ("_z0", "_z1"):
                 name = "_b2"
                 self.used.add(name)
-            self.emit("btst\t%s,#%d" % (name, self.pick.randrange(8)))
-            self.emit("%s\t%s" % (self.pick.choice(["jrc", "jrnc"]), label))
+            self.emit(self.pick.choice(["btst\t%s,#%d" % (name, self.pick.randrange(8)), "sci", "scm"]))
+            self.emit("%s\t%s" % (self.pick.choice(["jrc", "jrnc", "jrult", "jruge"]), label))
             return
         self.compare()
         self.emit("%s\t%s" % (self.pick.choice(CONDITIONS), label))
@@ -349,9 +350,21 @@ class Function:
         self.emit("ld\t%s,a" % self.byte())
         self.forget("x", "y")
 
+    def pseudo_register(self):
+        """The page-zero registers of run-time routines, as the generator
+        moves values through them."""
+        name = self.pick.choice(["c_x", "c_y", "c_lreg"])
+        self.used.add(name)
+        byte = "%s+%d" % (name, self.pick.randrange(4 if name == "c_lreg" else 3))
+        word = "%s+%d" % (name, self.pick.randrange(3 if name == "c_lreg" else 2))
+        r = self.pick.choice("xy")
+        self.emit(self.pick.choice(["ld\t%s,a" % byte, "ld\ta,%s" % byte, "clr\t%s" % byte, "ldw\t%s,%s" % (word, r),
+                                    "ldw\t%s,%s" % (r, word), "ldf\ta,%s" % byte, "mov\t%s,%s" % (byte, self.byte())]))
+        self.forget(r)
+
     def statement(self, in_loop=False):
         kinds = ["load_a", "load_a", "load_index", "store", "store", "arithmetic_a", "arithmetic_a",
-                 "arithmetic_index", "bits", "push_pop", "call", "volatile"]
+                 "arithmetic_index", "bits", "push_pop", "call", "volatile", "pseudo_register"]
         if not in_loop:
             kinds += ["branch", "branch", "branch", "jump", "place", "place", "loop", "early_return"]
         kind = self.pick.choice(kinds)
@@ -424,14 +437,14 @@ def unit(functions, seed=1, library=frozenset()):
                             counter)
         lines += function.text(pick.randrange(6, 22))
         used |= function.used
-    data = sorted(n for n in used if not n.startswith(("c_", "d_")) and n not in FUNCTIONS)
+    data = sorted(n for n in used if n not in FUNCTIONS and (n in PAGE_ZERO or not n.startswith(("c_", "d_"))))
     near = [n for n in data if n not in PAGE_ZERO]
     zero = [n for n in data if n in PAGE_ZERO]
     if near:
         lines.append("\txref\t" + ",".join(near))
     if zero:
         lines.append("\txref.b\t" + ",".join(zero))
-    calls = sorted(n for n in used if n in FUNCTIONS or n.startswith(("c_", "d_")))
+    calls = sorted(n for n in used if n in FUNCTIONS or (n.startswith(("c_", "d_")) and n not in PAGE_ZERO))
     if calls:
         lines.append("\txref\t" + ",".join(calls))
     lines.append("\tend")
