@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace bench {
 
@@ -47,6 +50,41 @@ inline std::optional<double> time_command(const char* bench_name, const std::str
 inline bool on_path(const std::string& program) {
   if (program.find('/') != std::string::npos) return std::filesystem::exists(program);
   return std::system(cat("command -v ", shell_word(program), " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The command line of a benchmark: "-n LINES", "-r RUNS", "--TOOL PATH"
+// (the tool beside the benchmark unless given) and the further "--NAME
+// PATH" options of `extra`. On a word it does not know, or fewer than
+// min_lines lines or no run, it prints why and answers false.
+inline bool read_command_line(int argc, char** argv, const char* bench_name, const char* tool, long min_lines,
+                              long& lines, int& runs, std::string& tool_path,
+                              std::initializer_list<std::pair<std::string_view, std::string*>> extra = {}) {
+  tool_path = (std::filesystem::absolute(argv[0]).parent_path() / tool).string();
+  std::string usage = cat("usage: ", bench_name, " [-n LINES] [-r RUNS] [--", tool, " PATH]");
+  for (const auto& [name, target] : extra) usage += cat(" [--", std::string(name), " PATH]");
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string* target = nullptr;
+    if (arg == cat("--", tool)) target = &tool_path;
+    for (const auto& [name, place] : extra)
+      if (arg == cat("--", std::string(name))) target = place;
+    if (i + 1 >= argc || (arg != "-n" && arg != "-r" && target == nullptr)) {
+      std::fprintf(stderr, "%s\n", usage.c_str());
+      return false;
+    }
+    const char* value = argv[++i];
+    if (arg == "-n")
+      lines = std::atol(value);
+    else if (arg == "-r")
+      runs = std::atoi(value);
+    else
+      *target = value;
+  }
+  if (lines < min_lines || runs < 1) {
+    std::fprintf(stderr, "%s: at least %ld lines and one run\n", bench_name, min_lines);
+    return false;
+  }
+  return true;
 }
 
 // A small deterministic generator, so that every run works on the same text.

@@ -94,28 +94,9 @@ bool write_source(const fs::path& path, std::string_view header, const std::vect
 
 int main(int argc, char** argv) {
   Options options;
-  fs::path own = fs::absolute(argv[0]).parent_path();
-  options.ca8 = (own / "ca8").string();
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    bool has_value = i + 1 < argc;
-    if (arg == "-n" && has_value) {
-      options.lines = std::atol(argv[++i]);
-    } else if (arg == "-r" && has_value) {
-      options.runs = std::atoi(argv[++i]);
-    } else if (arg == "--ca8" && has_value) {
-      options.ca8 = argv[++i];
-    } else if (arg == "--sdas" && has_value) {
-      options.sdas = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: ca8_bench [-n LINES] [-r RUNS] [--ca8 PATH] [--sdas PATH]\n");
-      return 1;
-    }
-  }
-  if (options.lines < 100 || options.runs < 1) {
-    std::fprintf(stderr, "ca8_bench: at least 100 lines and one run\n");
+  if (!bench::read_command_line(argc, argv, "ca8_bench", "ca8", 100, options.lines, options.runs, options.ca8,
+                                {{"sdas", &options.sdas}}))
     return 1;
-  }
 
   fs::path work = bench::work_directory("ca8_bench");
   std::vector<std::string> body = program_body(options.lines);

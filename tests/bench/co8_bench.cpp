@@ -109,25 +109,8 @@ std::optional<double> time_co8(const Options& options, const fs::path& work, con
 
 int main(int argc, char** argv) {
   Options options;
-  options.co8 = (fs::absolute(argv[0]).parent_path() / "co8").string();
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    bool has_value = i + 1 < argc;
-    if (arg == "-n" && has_value) {
-      options.lines = std::atol(argv[++i]);
-    } else if (arg == "-r" && has_value) {
-      options.runs = std::atoi(argv[++i]);
-    } else if (arg == "--co8" && has_value) {
-      options.co8 = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: co8_bench [-n LINES] [-r RUNS] [--co8 PATH]\n");
-      return 1;
-    }
-  }
-  if (options.lines < 200 || options.runs < 1) {
-    std::fprintf(stderr, "co8_bench: at least 200 lines and one run\n");
+  if (!bench::read_command_line(argc, argv, "co8_bench", "co8", 200, options.lines, options.runs, options.co8))
     return 1;
-  }
 
   fs::path work = bench::work_directory("co8_bench");
   std::optional<double> small = time_co8(options, work, "small functions", text_of(options.lines, 60));

@@ -96,26 +96,8 @@ struct Shape {
 
 int main(int argc, char** argv) {
   Options options;
-  fs::path own = fs::absolute(argv[0]).parent_path();
-  options.cp8 = (own / "cp8").string();
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    bool has_value = i + 1 < argc;
-    if (arg == "-n" && has_value) {
-      options.lines = std::atol(argv[++i]);
-    } else if (arg == "-r" && has_value) {
-      options.runs = std::atoi(argv[++i]);
-    } else if (arg == "--cp8" && has_value) {
-      options.cp8 = argv[++i];
-    } else {
-      std::fprintf(stderr, "usage: cp8_bench [-n LINES] [-r RUNS] [--cp8 PATH]\n");
-      return 1;
-    }
-  }
-  if (options.lines < 1000 || options.runs < 1) {
-    std::fprintf(stderr, "cp8_bench: at least 1000 lines and one run\n");
+  if (!bench::read_command_line(argc, argv, "cp8_bench", "cp8", 1000, options.lines, options.runs, options.cp8))
     return 1;
-  }
 
   fs::path work = bench::work_directory("cp8_bench");
   const Shape shapes[] = {
