@@ -66,26 +66,26 @@ def slot(field, offset=0, size=None):
 
 
 class Layout:
-    """The care mask and maps of one routine, from its family spec."""
+    """The care mask and maps of one routine, from its family signature."""
 
-    def __init__(self, spec, table):
-        self.spec = spec
-        written = table.get(spec.name)
+    def __init__(self, signature, table):
+        self.signature = signature
+        written = table.get(signature.name)
         if written is None:
-            raise SystemExit("check_runtime: %s is not in the routine table" % spec.name)
+            raise SystemExit("check_runtime: %s is not in the routine table" % signature.name)
         care = [0xFF] * STATE
         care[FIELDS["CC"][0]] = CC_INTERRUPTS
         for register in written:
             if register in TABLE_REGISTERS:
                 offset, size = FIELDS[TABLE_REGISTERS[register]]
                 care[offset:offset + size] = [0] * size
-        for offset, size in spec.clobbers:
+        for offset, size in signature.clobbers:
             care[offset:offset + size] = [0] * size
-        for (offset, size), mask in zip(spec.outputs, spec.output_masks):
+        for (offset, size), mask in zip(signature.outputs, signature.output_masks):
             care[offset:offset + size] = [mask] * size
         self.care = care
-        self.in_map = [offset + k for offset, size in spec.inputs for k in range(size)]
-        self.out_map = [offset + k for offset, size in spec.outputs for k in range(size)]
+        self.in_map = [offset + k for offset, size in signature.inputs for k in range(size)]
+        self.out_map = [offset + k for offset, size in signature.outputs for k in range(size)]
 
 
 def item_bytes(value, size, pool):
@@ -116,13 +116,13 @@ def assembly(cases):
     for layout, far, _, _ in cases:
         layouts.setdefault(layout, len(layouts))
         entries.setdefault((layout, far), len(entries))
-    for name in sorted({("d_" if far else "c_") + layout.spec.name for layout, far in entries}):
+    for name in sorted({("d_" if far else "c_") + layout.signature.name for layout, far in entries}):
         lines.append("\txref\t" + name)
     lines += ["\tswitch\t.text", "record_count:\tdc.w\t%d" % len(cases), "descriptors:"]
     for (layout, far), number in entries.items():
-        label = ("d_" if far else "c_") + layout.spec.name
+        label = ("d_" if far else "c_") + layout.signature.name
         k = layouts[layout]
-        kind = far | (2 if layout.spec.stack_word else 0)
+        kind = far | (2 if layout.signature.stack_word else 0)
         lines.append("\tdc.b\tpage(%s),high(%s),low(%s),%d,%d,%d" % (label, label, label, kind,
                                                                      len(layout.in_map), len(layout.out_map)))
         lines.append("\tdc.w\tin%d,out%d,care%d" % (k, k, k))
@@ -135,9 +135,9 @@ def assembly(cases):
     record_lines = []
     for layout, far, inputs, outputs in cases:
         items = [("b", entries[(layout, far)])]
-        for (offset, size), value in zip(layout.spec.inputs, inputs):
+        for (offset, size), value in zip(layout.signature.inputs, inputs):
             items += item_bytes(value, size, pool)
-        for (offset, size), value in zip(layout.spec.outputs, outputs):
+        for (offset, size), value in zip(layout.signature.outputs, outputs):
             items += item_bytes(value, size, pool)
         run = []
         for kind, value in items:
@@ -162,9 +162,9 @@ def assembly(cases):
 
 
 def describe_failure(layout, far, inputs, outputs, before, after):
-    spec = layout.spec
+    signature = layout.signature
     want = list(before)
-    expected = [b for (offset, size), value in zip(spec.outputs, outputs)
+    expected = [b for (offset, size), value in zip(signature.outputs, outputs)
                 for b in (value >> 8 * (size - 1 - k) & 0xFF for k in range(size))]
     for offset, value in zip(layout.out_map, expected):
         want[offset] = value
@@ -174,9 +174,9 @@ def describe_failure(layout, far, inputs, outputs, before, after):
             names[offset + k] = field if size == 1 else "%s+%d" % (field, k)
     differing = ["%s %02x (want %02x, care %02x)" % (names[k], after[k], want[k], layout.care[k])
                  for k in range(STATE) if (after[k] ^ want[k]) & layout.care[k]]
-    shown = ", ".join("%s=%s" % (spec.input_names[k], "0x%x" % value if isinstance(value, int) else value)
+    shown = ", ".join("%s=%s" % (signature.input_names[k], "0x%x" % value if isinstance(value, int) else value)
                       for k, value in enumerate(inputs))
-    return "%s_%s(%s): %s" % ("d" if far else "c", spec.name, shown, "; ".join(differing))
+    return "%s_%s(%s): %s" % ("d" if far else "c", signature.name, shown, "; ".join(differing))
 
 
 # Routines checked in tests/lit/sim instead (they do not return).
@@ -205,7 +205,7 @@ def inventory(table):
                 public |= {word.strip() for word in " ".join(words[1:]).split(",")}
             elif len(words) == 2 and words[0] == "farform":
                 public.add("d_" + words[1])
-    checked = {spec.name for family in families.FAMILIES.values() for spec, _ in family()} | CHECKED_ELSEWHERE
+    checked = {signature.name for family in families.FAMILIES.values() for signature, _ in family()} | CHECKED_ELSEWHERE
     faults = []
     for name in sorted(table):
         entries = {"c_" + name, "d_" + name} & public
@@ -226,8 +226,8 @@ def inventory(table):
 def run_family(name, table, args):
     family = families.FAMILIES[name]
     cases = []
-    for spec, case_list in family():
-        layout = Layout(spec, table)
+    for signature, case_list in family():
+        layout = Layout(signature, table)
         for number, (inputs, outputs) in enumerate(case_list):
             cases.append((layout, False, inputs, outputs))
             # The far entries share the code; a few cases show the way there.

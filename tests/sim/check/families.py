@@ -59,7 +59,7 @@ def far_ram(rng):
     return rng.getrandbits(16)
 
 
-class Spec:
+class Signature:
     """A routine's operands: inputs and outputs are field names; clobbers
     names fields that the routine may change beyond its routine-table row
     and its outputs (c_lreg and mem are not in that table)."""
@@ -87,6 +87,18 @@ EDGE32 = [0, 1, 2, 10, 0xFF, 0x100, 0xFFFF, 0x10000, 0x12345678, 0x7FFFFFFF, 0x8
           0x01000000, 0x00800000]
 
 
+def s8(value):
+    return ref.signed(value, 8)
+
+
+def s16(value):
+    return ref.signed(value, 16)
+
+
+def s32(value):
+    return ref.signed(value, 32)
+
+
 def operands(bits, edges, count, seed, nonzero=False):
     """Edge values and random ones (biased toward small magnitudes, which
     take other paths through the routines)."""
@@ -109,7 +121,6 @@ def pairs(first, second, count, seed):
 
 
 def integer_family():
-    s16, s8, s32 = (lambda v: ref.signed(v, 16)), (lambda v: ref.signed(v, 8)), (lambda v: ref.signed(v, 32))
     words = operands(16, EDGE16, 200, 1)
     divisors = operands(16, EDGE16, 200, 2, nonzero=True)
     bytes_ = operands(8, EDGE8, 60, 3)
@@ -119,29 +130,28 @@ def integer_family():
     div8 = pairs(words, byte_divisors, 300, 7)
     mul8 = pairs(words, bytes_, 300, 8)
 
-    yield Spec("imul", ["X", "Y"], ["X"]), [((a, b), (a * b & 0xFFFF,)) for a, b in w2]
+    yield Signature("imul", ["X", "Y"], ["X"]), [((a, b), (a * b & 0xFFFF,)) for a, b in w2]
     idiv = []
     for a, b in div2:
         q, r = ref.trunc_div(s16(a), s16(b))
         idiv.append(((a, b), (ref.wrap(q, 16), ref.wrap(r, 16))))
-    yield Spec("idiv", ["X", "Y"], ["X", "Y"]), idiv
+    yield Signature("idiv", ["X", "Y"], ["X", "Y"]), idiv
     for name, register in (("sdivx", "X"), ("sdivy", "Y")):
         cases = []
         for a, b in div8:
             q, r = ref.trunc_div(s16(a), s8(b))
             cases.append(((a, b), (ref.wrap(q, 16), ref.wrap(r, 8))))
-        yield Spec(name, [register, "A"], [register, "A"]), cases
+        yield Signature(name, [register, "A"], [register, "A"]), cases
     for name, register in (("smodx", "X"), ("smody", "Y")):
         cases = []
         for a, b in div8:
             q, r = ref.trunc_div(s16(a), s8(b))
             cases.append(((a, b), (ref.wrap(r, 16),)))
-        yield Spec(name, [register, "A"], [register]), cases
+        yield Signature(name, [register, "A"], [register]), cases
     for name, register in (("cmulx", "X"), ("cmuly", "Y")):
-        yield Spec(name, [register, "A"], ["L"]), [((a, b), (a * b,)) for a, b in mul8]
-    yield Spec("umul", ["X", "Y"], ["L"]), [((a, b), (a * b,)) for a, b in w2]
-    yield Spec("vmul", ["X", "Y"], ["L"]), [((a, b), (ref.wrap(s16(a) * s16(b), 32),)) for a, b in w2]
-    del s32
+        yield Signature(name, [register, "A"], ["L"]), [((a, b), (a * b,)) for a, b in mul8]
+    yield Signature("umul", ["X", "Y"], ["L"]), [((a, b), (a * b,)) for a, b in w2]
+    yield Signature("vmul", ["X", "Y"], ["L"]), [((a, b), (ref.wrap(s16(a) * s16(b), 32),)) for a, b in w2]
 
 
 def subtract_flags(a, b, bits=32):
@@ -164,60 +174,58 @@ def long_family():
     few = l2[:120]
     bytes_ = operands(8, EDGE8, 20, 13)
     lb = pairs(longs, bytes_, 150, 14)
-    s32 = lambda v: ref.signed(v, 32)
 
-    yield Spec("ltor", LONG_IN_MEM, ["L"]), [((AT_MEM, b), (b,)) for a, b in few]
-    yield Spec("rtol", ["L", "X"], ["M4:4"]), [((a, AT_MEM), (a,)) for a, b in few]
+    yield Signature("ltor", LONG_IN_MEM, ["L"]), [((AT_MEM, b), (b,)) for a, b in few]
+    yield Signature("rtol", ["L", "X"], ["M4:4"]), [((a, AT_MEM), (a,)) for a, b in few]
     operations = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "and": lambda a, b: a & b,
                   "or": lambda a, b: a | b, "xor": lambda a, b: a ^ b}
     for name, op in operations.items():
         cases = l2 if name in ("add", "sub") else few
-        yield (Spec("l" + name, ["L"] + LONG_IN_MEM, ["L"]),
+        yield (Signature("l" + name, ["L"] + LONG_IN_MEM, ["L"]),
                [((a, AT_MEM, b), (ref.wrap(op(a, b), 32),)) for a, b in cases])
-        yield (Spec("lg" + name, ["L"] + LONG_IN_MEM, ["M4:4"]),
+        yield (Signature("lg" + name, ["L"] + LONG_IN_MEM, ["M4:4"]),
                [((b, AT_MEM, a), (ref.wrap(op(a, b), 32),)) for a, b in cases])
-    yield Spec("lneg", ["L"], ["L"]), [((a,), (ref.wrap(-a, 32),)) for a in longs]
-    yield Spec("lgneg", LONG_IN_MEM, ["M4:4"]), [((AT_MEM, a), (ref.wrap(-a, 32),)) for a in longs]
-    yield Spec("ladc", ["L", "A"], ["L"]), [((a, b), (ref.wrap(a + b, 32),)) for a, b in lb]
-    yield Spec("lsbc", ["L", "A"], ["L"]), [((a, b), (ref.wrap(a - b, 32),)) for a, b in lb]
-    yield Spec("lgadc", LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, b), (ref.wrap(a + b, 32),)) for a, b in lb]
-    yield Spec("lgsbc", LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, b), (ref.wrap(a - b, 32),)) for a, b in lb]
+    yield Signature("lneg", ["L"], ["L"]), [((a,), (ref.wrap(-a, 32),)) for a in longs]
+    yield Signature("lgneg", LONG_IN_MEM, ["M4:4"]), [((AT_MEM, a), (ref.wrap(-a, 32),)) for a in longs]
+    yield Signature("ladc", ["L", "A"], ["L"]), [((a, b), (ref.wrap(a + b, 32),)) for a, b in lb]
+    yield Signature("lsbc", ["L", "A"], ["L"]), [((a, b), (ref.wrap(a - b, 32),)) for a, b in lb]
+    yield Signature("lgadc", LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, b), (ref.wrap(a + b, 32),)) for a, b in lb]
+    yield Signature("lgsbc", LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, b), (ref.wrap(a - b, 32),)) for a, b in lb]
     # Equal pairs and pairs that differ only low down matter for compares.
     close = [(a, a) for a in longs[:40]] + [(a, a ^ 1 << k) for a in longs[:20] for k in (0, 8, 16, 31)]
-    yield Spec("lcmp", ["L"] + LONG_IN_MEM, [FLAGS]), [((a, AT_MEM, b), (subtract_flags(a, b),))
+    yield Signature("lcmp", ["L"] + LONG_IN_MEM, [FLAGS]), [((a, AT_MEM, b), (subtract_flags(a, b),))
                                                         for a, b in l2 + close]
-    yield Spec("lzmp", LONG_IN_MEM, [FLAGS]), [((AT_MEM, a), (subtract_flags(a, 0),)) for a in longs]
-    yield Spec("lrzmp", ["L"], [FLAGS]), [((a,), (subtract_flags(a, 0),)) for a in longs]
+    yield Signature("lzmp", LONG_IN_MEM, [FLAGS]), [((AT_MEM, a), (subtract_flags(a, 0),)) for a in longs]
+    yield Signature("lrzmp", ["L"], [FLAGS]), [((a,), (subtract_flags(a, 0),)) for a in longs]
     words = operands(16, EDGE16, 60, 15)
     rng = random.Random(16)
-    yield (Spec("itol", ["X", "A"], ["L"]),
+    yield (Signature("itol", ["X", "A"], ["L"]),
            [((rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (ref.wrap(ref.signed(w, 16), 32),)) for w in words])
-    yield (Spec("uitol", ["X", "A"], ["L"]),
+    yield (Signature("uitol", ["X", "A"], ["L"]),
            [((rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (w,)) for w in words])
     for register in ("X", "Y"):
-        yield (Spec("itol" + register.lower(), [register], ["L"]),
+        yield (Signature("itol" + register.lower(), [register], ["L"]),
                [((w,), (ref.wrap(ref.signed(w, 16), 32),)) for w in words])
-        yield Spec("uitol" + register.lower(), [register], ["L"]), [((w,), (w,)) for w in words]
-    del s32
+        yield Signature("uitol" + register.lower(), [register], ["L"]), [((w,), (w,)) for w in words]
 
 
 def long_multiply_family():
     longs = operands(32, EDGE32, 150, 21)
     l2 = pairs(longs, longs, 400, 22)
-    yield Spec("lmul", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.wrap(a * b, 32),)) for a, b in l2]
-    yield Spec("lgmul", ["L"] + LONG_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (ref.wrap(a * b, 32),))
+    yield Signature("lmul", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.wrap(a * b, 32),)) for a, b in l2]
+    yield Signature("lgmul", ["L"] + LONG_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (ref.wrap(a * b, 32),))
                                                          for a, b in l2[:300]]
     bytes_ = operands(8, EDGE8, 40, 23)
-    yield Spec("smul", ["L", "A"], ["L"]), [((a, b), (ref.wrap(a * b, 32),)) for a, b in pairs(longs, bytes_, 300, 24)]
+    yield (Signature("smul", ["L", "A"], ["L"]),
+           [((a, b), (ref.wrap(a * b, 32),)) for a, b in pairs(longs, bytes_, 300, 24)])
     counts = list(range(0, 34)) + [40, 63, 64, 127, 128, 200, 255]
     shifts = [(a, n) for a in longs[:24] for n in counts] + pairs(longs, list(range(32)), 200, 25)
-    s32 = lambda v: ref.signed(v, 32)
     operations = {"lsh": lambda a, n: ref.wrap(a << n, 32) if n < 32 else 0,
                   "rsh": lambda a, n: ref.wrap(s32(a) >> min(n, 31), 32),
                   "ursh": lambda a, n: a >> n if n < 32 else 0}
     for name, op in operations.items():
-        yield Spec("l" + name, ["L", "A"], ["L"]), [((a, n), (op(a, n),)) for a, n in shifts]
-        yield Spec("lg" + name, LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, n), (op(a, n),))
+        yield Signature("l" + name, ["L", "A"], ["L"]), [((a, n), (op(a, n),)) for a, n in shifts]
+        yield Signature("lg" + name, LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, n), (op(a, n),))
                                                                  for a, n in shifts[::3]]
 
 
@@ -229,12 +237,11 @@ def long_divide_family():
     # Divisors of 32 bits, where the remainder in the loop outgrows 32 bits.
     l2 = pairs(longs, divisors, 500, 33) + [(0xFFFFFFFF, 0xC0000000), (0xFFFFFFFF, 0x80000001)] + [
         (rng.randrange(1 << 31, 1 << 32), rng.randrange((1 << 31) + 1, 1 << 32)) for _ in range(100)]
-    s32 = lambda v: ref.signed(v, 32)
     for name, result in (("ldiv", 0), ("lmod", 1)):
-        yield Spec(name, ["L"] + LONG_IN_MEM, ["L"]), [
+        yield Signature(name, ["L"] + LONG_IN_MEM, ["L"]), [
             ((a, AT_MEM, b), (ref.wrap(ref.trunc_div(s32(a), s32(b))[result], 32),)) for a, b in l2]
-    yield Spec("ludv", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (a // b,)) for a, b in l2]
-    yield Spec("lumd", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (a % b,)) for a, b in l2]
+    yield Signature("ludv", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (a // b,)) for a, b in l2]
+    yield Signature("lumd", ["L"] + LONG_IN_MEM, ["L"]), [((a, AT_MEM, b), (a % b,)) for a, b in l2]
 
 
 def long_far_family():
@@ -243,9 +250,8 @@ def long_far_family():
     longs = operands(32, EDGE32, 40, 42)
     l2 = pairs(longs, longs, 40, 43)[::4]
     far = FarConst
-    yield Spec("fltor", ["CX", "X", "M4:4"], ["L"]), [((far_ram(rng), AT_MEM, a), (a,)) for a in longs]
-    yield Spec("rtofl", ["CX", "X", "L"], ["M4:4"]), [((far_ram(rng), AT_MEM, a), (a,)) for a in longs]
-    s32 = lambda v: ref.signed(v, 32)
+    yield Signature("fltor", ["CX", "X", "M4:4"], ["L"]), [((far_ram(rng), AT_MEM, a), (a,)) for a in longs]
+    yield Signature("rtofl", ["CX", "X", "L"], ["M4:4"]), [((far_ram(rng), AT_MEM, a), (a,)) for a in longs]
     operations = {"add": lambda a, b: a + b, "sub": lambda a, b: a - b, "and": lambda a, b: a & b,
                   "or": lambda a, b: a | b, "xor": lambda a, b: a ^ b, "mul": lambda a, b: a * b}
     def on_far(b, *rest):
@@ -253,26 +259,27 @@ def long_far_family():
         return (operand, operand) + rest
 
     for name, op in operations.items():
-        yield (Spec("fl" + name, ["CX", "X", "L"], ["L"]),
+        yield (Signature("fl" + name, ["CX", "X", "L"], ["L"]),
                [(on_far(b, a), (ref.wrap(op(a, b), 32),)) for a, b in l2])
-        yield (Spec("flg" + name, ["CX", "X", "M4:4", "L"], ["M4:4"]),
+        yield (Signature("flg" + name, ["CX", "X", "M4:4", "L"], ["M4:4"]),
                [((far_ram(rng), AT_MEM, a, b), (ref.wrap(op(a, b), 32),)) for a, b in l2])
-    divisions = {"div": lambda a, b: ref.trunc_div(s32(a), s32(b))[0], "mod": lambda a, b: ref.trunc_div(s32(a), s32(b))[1],
+    divisions = {"div": lambda a, b: ref.trunc_div(s32(a), s32(b))[0],
+                 "mod": lambda a, b: ref.trunc_div(s32(a), s32(b))[1],
                  "udv": lambda a, b: a // b, "umd": lambda a, b: a % b}
     for name, op in divisions.items():
-        yield (Spec("fl" + name, ["CX", "X", "L"], ["L"]),
+        yield (Signature("fl" + name, ["CX", "X", "L"], ["L"]),
                [(on_far(b, a), (ref.wrap(op(a, b), 32),)) for a, b in l2 if b])
-    yield Spec("flcmp", ["CX", "X", "L"], [FLAGS]), [(on_far(b, a), (subtract_flags(a, b),)) for a, b in l2]
-    yield Spec("flzmp", ["CX", "X"], [FLAGS]), [(on_far(a), (subtract_flags(a, 0),)) for a in longs]
-    yield Spec("flgneg", ["CX", "X", "M4:4"], ["M4:4"]), [((far_ram(rng), AT_MEM, a), (ref.wrap(-a, 32),))
+    yield Signature("flcmp", ["CX", "X", "L"], [FLAGS]), [(on_far(b, a), (subtract_flags(a, b),)) for a, b in l2]
+    yield Signature("flzmp", ["CX", "X"], [FLAGS]), [(on_far(a), (subtract_flags(a, 0),)) for a in longs]
+    yield Signature("flgneg", ["CX", "X", "M4:4"], ["M4:4"]), [((far_ram(rng), AT_MEM, a), (ref.wrap(-a, 32),))
                                                           for a in longs]
     for name, op in (("adc", lambda a, n: a + n), ("sbc", lambda a, n: a - n)):
-        yield (Spec("flg" + name, ["CX", "X", "M4:4", "A"], ["M4:4"]),
+        yield (Signature("flg" + name, ["CX", "X", "M4:4", "A"], ["M4:4"]),
                [((far_ram(rng), AT_MEM, a, b & 0xFF), (ref.wrap(op(a, b & 0xFF), 32),)) for a, b in l2])
     shifts = {"lsh": lambda a, n: ref.wrap(a << n, 32), "rsh": lambda a, n: ref.wrap(s32(a) >> n, 32),
               "ursh": lambda a, n: a >> n}
     for name, op in shifts.items():
-        yield (Spec("flg" + name, ["CX", "X", "M4:4", "A"], ["M4:4"]),
+        yield (Signature("flg" + name, ["CX", "X", "M4:4", "A"], ["M4:4"]),
                [((far_ram(rng), AT_MEM, a, b % 32), (op(a, b % 32),)) for a, b in l2])
 
 
@@ -282,21 +289,21 @@ def pointer_family():
     for source, base in (("x", "X"), ("y", "Y")):
         for target, register in (("x", "X"), ("y", "Y")):
             extension = "C%s0" % register
-            yield (Spec("p%sto%s" % (source, target), [base, "M4:3"], [register, extension]),
+            yield (Signature("p%sto%s" % (source, target), [base, "M4:3"], [register, extension]),
                    [((AT_MEM, p), (p & 0xFFFF, p >> 16)) for p in pointers])
-    yield (Spec("xtopy", ["X", "CX", "Y"], ["M4:3"]),
+    yield (Signature("xtopy", ["X", "CX", "Y"], ["M4:3"]),
            [((p & 0xFFFF, (p >> 16) << 16 | rng.getrandbits(16), AT_MEM), (p,)) for p in pointers])
-    yield (Spec("ytopx", ["Y", "CY", "X"], ["M4:3"]),
+    yield (Signature("ytopx", ["Y", "CY", "X"], ["M4:3"]),
            [((p & 0xFFFF, (p >> 16) << 16 | rng.getrandbits(16), AT_MEM), (p,)) for p in pointers])
     longs = operands(32, EDGE32, 30, 53)
     bytes_ = operands(8, EDGE8, 10, 54)
-    yield (Spec("pgadd", ["X", "M4:3", "L"], ["M4:3"]),
+    yield (Signature("pgadd", ["X", "M4:3", "L"], ["M4:3"]),
            [((AT_MEM, p, a), (ref.wrap(p + a, 24),)) for p, a in pairs(pointers, longs, 100, 55)])
-    yield (Spec("pgadc", ["X", "M4:3", "A"], ["M4:3"]),
+    yield (Signature("pgadc", ["X", "M4:3", "A"], ["M4:3"]),
            [((AT_MEM, p, b), (ref.wrap(p + b, 24),)) for p, b in pairs(pointers, bytes_, 100, 56)])
-    yield (Spec("fpgadd", ["CX", "X", "M4:3", "L"], ["M4:3"]),
+    yield (Signature("fpgadd", ["CX", "X", "M4:3", "L"], ["M4:3"]),
            [((far_ram(rng), AT_MEM, p, a), (ref.wrap(p + a, 24),)) for p, a in pairs(pointers, longs, 60, 57)])
-    yield (Spec("fpgadc", ["CX", "X", "M4:3", "A"], ["M4:3"]),
+    yield (Signature("fpgadc", ["CX", "X", "M4:3", "A"], ["M4:3"]),
            [((far_ram(rng), AT_MEM, p, b), (ref.wrap(p + b, 24),)) for p, b in pairs(pointers, bytes_, 60, 58)])
     words = operands(16, EDGE16, 20, 59)
     for name, extension, base, target in (("getwfx", "CX", "X", "X"), ("getwfy", "CY", "Y", "X"),
@@ -306,10 +313,10 @@ def pointer_family():
         outputs = [target, "A"] if name.startswith("getw") else [target]
         expect = (lambda w: (w, w & 0xFF)) if name.startswith("getw") else (lambda w: (w,))
         cases = [((far_ram(rng), AT_MEM, w), expect(w)) for w in words]
-        yield Spec(name, [extension, base, "M4:2"], outputs), cases
+        yield Signature(name, [extension, base, "M4:2"], outputs), cases
         constants = [FarConst(w, 2) for w in words]
-        yield Spec(name, [extension, base], outputs), [((c, c), expect(c.value)) for c in constants]
-    yield (Spec("putwf", ["CY", "Y", "X", "A"], ["M4:2"]),
+        yield Signature(name, [extension, base], outputs), [((c, c), expect(c.value)) for c in constants]
+    yield (Signature("putwf", ["CY", "Y", "X", "A"], ["M4:2"]),
            [((far_ram(rng), AT_MEM, rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (w,)) for w in words])
 
 
@@ -360,20 +367,22 @@ def float_add_family():
     values = floats(300, 61)
     cases = float_pairs(values, 500, 62)
     for name, op in (("add", ref.fadd), ("sub", ref.fsub)):
-        yield Spec("f" + name, ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (op(a, b),)) for a, b in cases]
-        yield Spec("fg" + name, ["L"] + FLOAT_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (op(a, b),))
+        yield Signature("f" + name, ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (op(a, b),)) for a, b in cases]
+        yield Signature("fg" + name, ["L"] + FLOAT_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (op(a, b),))
                                                                   for a, b in cases[::4]]
 
 
 def float_multiply_family():
     values = floats(300, 71)
     cases = float_pairs(values, 500, 72)
-    yield Spec("fmul", ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.fmul(a, b),)) for a, b in cases]
-    yield Spec("fgmul", ["L"] + FLOAT_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (ref.fmul(a, b),)) for a, b in cases[::4]]
+    yield Signature("fmul", ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.fmul(a, b),)) for a, b in cases]
+    yield (Signature("fgmul", ["L"] + FLOAT_IN_MEM, ["M4:4"]),
+           [((b, AT_MEM, a), (ref.fmul(a, b),)) for a, b in cases[::4]])
     values = floats(250, 73)
     cases = float_pairs(values, 350, 74)
-    yield Spec("fdiv", ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.fdiv(a, b),)) for a, b in cases]
-    yield Spec("fgdiv", ["L"] + FLOAT_IN_MEM, ["M4:4"]), [((b, AT_MEM, a), (ref.fdiv(a, b),)) for a, b in cases[::4]]
+    yield Signature("fdiv", ["L"] + FLOAT_IN_MEM, ["L"]), [((a, AT_MEM, b), (ref.fdiv(a, b),)) for a, b in cases]
+    yield (Signature("fgdiv", ["L"] + FLOAT_IN_MEM, ["M4:4"]),
+           [((b, AT_MEM, a), (ref.fdiv(a, b),)) for a, b in cases[::4]])
 
 
 def float_flags(a, b):
@@ -386,36 +395,36 @@ def float_flags(a, b):
 def float_convert_family():
     rng = random.Random(81)
     longs = operands(32, EDGE32 + [0x00FFFFFF, 0x01000001, 0x01000003, 0x7FFFFFC0, 0x7FFFFFBF, 0xFFFFFF81], 300, 82)
-    yield Spec("ltof", ["L"], ["L"]), [((a,), (ref.itof(ref.signed(a, 32)),)) for a in longs]
-    yield Spec("ultof", ["L"], ["L"]), [((a,), (ref.itof(a),)) for a in longs]
+    yield Signature("ltof", ["L"], ["L"]), [((a,), (ref.itof(ref.signed(a, 32)),)) for a in longs]
+    yield Signature("ultof", ["L"], ["L"]), [((a,), (ref.itof(a),)) for a in longs]
     words = operands(16, EDGE16, 80, 83)
-    yield (Spec("itof", ["X", "A"], ["L"]),
+    yield (Signature("itof", ["X", "A"], ["L"]),
            [((rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (ref.itof(ref.signed(w, 16)),)) for w in words])
-    yield (Spec("uitof", ["X", "A"], ["L"]),
+    yield (Signature("uitof", ["X", "A"], ["L"]),
            [((rng.getrandbits(8) << 8 | w >> 8, w & 0xFF), (ref.itof(w),)) for w in words])
-    yield Spec("ctof", ["A"], ["L"]), [((b,), (ref.itof(b),)) for b in range(256)]
+    yield Signature("ctof", ["A"], ["L"]), [((b,), (ref.itof(b),)) for b in range(256)]
     values = floats(400, 84) + [0x4F800000, 0x4F7FFFFF, 0xCF000000, 0xCF000001, 0x4EFFFFFF, 0x3F7FFFFF,
                                 0xBF7FFFFF, 0x4B000001, 0x4A800001, 0x47000001, 0xC7000001]
-    yield Spec("ftol", ["L"], ["L"]), [((a,), (ref.ftol(a),)) for a in values]
-    yield Spec("ftoi", ["L"], ["X"], clobbers=["L"]), [((a,), (ref.ftol(a) & 0xFFFF,)) for a in values]
-    yield Spec("fneg", ["L"], ["L"]), [((a,), (a ^ ref.SIGN,)) for a in values[:100]]
-    yield Spec("fgneg", FLOAT_IN_MEM, ["M4:4"]), [((AT_MEM, a), (a ^ ref.SIGN,)) for a in values[:100]]
+    yield Signature("ftol", ["L"], ["L"]), [((a,), (ref.ftol(a),)) for a in values]
+    yield Signature("ftoi", ["L"], ["X"], clobbers=["L"]), [((a,), (ref.ftol(a) & 0xFFFF,)) for a in values]
+    yield Signature("fneg", ["L"], ["L"]), [((a,), (a ^ ref.SIGN,)) for a in values[:100]]
+    yield Signature("fgneg", FLOAT_IN_MEM, ["M4:4"]), [((AT_MEM, a), (a ^ ref.SIGN,)) for a in values[:100]]
     cases = float_pairs(values, 300, 85) + [(a, a) for a in values[:60]] + [(0, ref.SIGN), (ref.SIGN, 0)]
-    yield Spec("fcmp", ["L"] + FLOAT_IN_MEM, [FLAGS]), [((a, AT_MEM, b), (float_flags(a, b),)) for a, b in cases]
-    yield Spec("fzmp", FLOAT_IN_MEM, [FLAGS]), [((AT_MEM, a), (float_flags(a, 0),)) for a in values]
-    yield Spec("frzmp", ["L"], [FLAGS]), [((a,), (float_flags(a, 0),)) for a in values]
+    yield Signature("fcmp", ["L"] + FLOAT_IN_MEM, [FLAGS]), [((a, AT_MEM, b), (float_flags(a, b),)) for a, b in cases]
+    yield Signature("fzmp", FLOAT_IN_MEM, [FLAGS]), [((AT_MEM, a), (float_flags(a, 0),)) for a in values]
+    yield Signature("frzmp", ["L"], [FLAGS]), [((a,), (float_flags(a, 0),)) for a in values]
     # The far forms: on far flash, and through page 0 on mem.
     far_cases = cases[::8]
     for name, op in (("add", ref.fadd), ("sub", ref.fsub), ("mul", ref.fmul), ("div", ref.fdiv)):
         constants = [(a, FarConst(b)) for a, b in far_cases]
-        yield Spec("ff" + name, ["CX", "X", "L"], ["L"]), [((c, c, a), (op(a, c.value),)) for a, c in constants]
-        yield (Spec("ffg" + name, ["CX", "X", "M4:4", "L"], ["M4:4"]),
+        yield Signature("ff" + name, ["CX", "X", "L"], ["L"]), [((c, c, a), (op(a, c.value),)) for a, c in constants]
+        yield (Signature("ffg" + name, ["CX", "X", "M4:4", "L"], ["M4:4"]),
                [((far_ram(rng), AT_MEM, a, b), (op(a, b),)) for a, b in far_cases])
     constants = [(a, FarConst(b)) for a, b in far_cases]
-    yield Spec("ffcmp", ["CX", "X", "L"], [FLAGS]), [((c, c, a), (float_flags(a, c.value),)) for a, c in constants]
+    yield Signature("ffcmp", ["CX", "X", "L"], [FLAGS]), [((c, c, a), (float_flags(a, c.value),)) for a, c in constants]
     constants = [FarConst(a) for a in values[::4]]
-    yield Spec("ffzmp", ["CX", "X"], [FLAGS]), [((c, c), (float_flags(c.value, 0),)) for c in constants]
-    yield (Spec("ffgneg", ["CX", "X", "M4:4"], ["M4:4"]),
+    yield Signature("ffzmp", ["CX", "X"], [FLAGS]), [((c, c), (float_flags(c.value, 0),)) for c in constants]
+    yield (Signature("ffgneg", ["CX", "X", "M4:4"], ["M4:4"]),
            [((far_ram(rng), AT_MEM, a), (a ^ ref.SIGN,)) for a in values[::4]])
 
 
@@ -432,51 +441,53 @@ def block_family():
     src, dst = "mem+0", "mem+8"
     up = ["M0:8", "M8:8"]
     for name in ("xymov", "xymvx", "eewstr"):
-        yield (Spec(name, ["X", "Y", "A"] + up, ["M8:8"]),
+        yield (Signature(name, ["X", "Y", "A"] + up, ["M8:8"]),
                [((dst, src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
     for name in ("yxmov", "yxmvx"):
-        yield (Spec(name, ["Y", "X", "A"] + up, ["M8:8"]),
+        yield (Signature(name, ["Y", "X", "A"] + up, ["M8:8"]),
                [((dst, src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
     for name in ("xymvxl", "eewstrl"):
-        yield (Spec(name, ["CX", "Y", "X"] + up, ["M8:8"]),
+        yield (Signature(name, ["CX", "Y", "X"] + up, ["M8:8"]),
                [((dst, src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
-    yield (Spec("yxmvxl", ["CX", "Y", "X"] + up, ["M8:8"]),
+    yield (Signature("yxmvxl", ["CX", "Y", "X"] + up, ["M8:8"]),
            [((src, dst, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
-    yield (Spec("xymvf", ["CX", "X", "CY", "Y", "A"] + up, ["M8:8"]),
+    yield (Signature("xymvf", ["CX", "X", "CY", "Y", "A"] + up, ["M8:8"]),
            [((far_ram(rng), dst, far_ram(rng), src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
     constants = [(FarConst(a, 8), b, n) for a, b, n in blocks]
-    yield (Spec("xymvf", ["CX", "X", "CY", "Y", "A", "M8:8"], ["M8:8"]),
+    yield (Signature("xymvf", ["CX", "X", "CY", "Y", "A", "M8:8"], ["M8:8"]),
            [((far_ram(rng), dst, c, c, n, b), (copied(c.value, b, n),)) for c, b, n in constants])
-    yield (Spec("yxmvf", ["CY", "Y", "CX", "X", "A"] + up, ["M8:8"]),
+    yield (Signature("yxmvf", ["CY", "Y", "CX", "X", "A"] + up, ["M8:8"]),
            [((far_ram(rng), dst, far_ram(rng), src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
-    yield (Spec("xymvfl", ["CX", "CY", "Y", "X"] + up, ["M8:8"]),
+    yield (Signature("xymvfl", ["CX", "CY", "Y", "X"] + up, ["M8:8"]),
            [((FarRam(dst), far_ram(rng), src, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
-    yield (Spec("yxmvfl", ["CX", "CY", "Y", "X"] + up, ["M8:8"]),
+    yield (Signature("yxmvfl", ["CX", "CY", "Y", "X"] + up, ["M8:8"]),
            [((FarRam(src), far_ram(rng), dst, n, a, b), (copied(a, b, n),)) for a, b, n in blocks])
 
     values = [(rng.getrandbits(32), rng.getrandbits(32)) for _ in range(40)]
     at = AT_MEM
     for name in ("eewrc", "eewbb"):
-        yield Spec(name, ["X", "A", "M4:1"], ["M4:1"]), [((at, v & 0xFF, w & 0xFF), (v & 0xFF,)) for v, w in values]
-    yield Spec("eewrw", ["X", "S", "M4:2"], ["M4:2"]), [((at, v & 0xFFFF, w & 0xFFFF), (v & 0xFFFF,)) for v, w in values]
-    yield (Spec("eewrp", ["X", "CY", "Y", "M4:3"], ["M4:3"]),
+        yield (Signature(name, ["X", "A", "M4:1"], ["M4:1"]),
+               [((at, v & 0xFF, w & 0xFF), (v & 0xFF,)) for v, w in values])
+    yield (Signature("eewrw", ["X", "S", "M4:2"], ["M4:2"]),
+           [((at, v & 0xFFFF, w & 0xFFFF), (v & 0xFFFF,)) for v, w in values])
+    yield (Signature("eewrp", ["X", "CY", "Y", "M4:3"], ["M4:3"]),
            [((at, v >> 8, v & 0xFFFF, w >> 8), (v >> 8 & 0xFF0000 | v & 0xFFFF,)) for v, w in values])
-    yield Spec("eewrl", ["X", "L", "M4:4"], ["M4:4"]), [((at, v, w), (v,)) for v, w in values]
-    yield (Spec("eewbf", ["Y", "X", "A", "M4:1"], ["M4:1"]),
+    yield Signature("eewrl", ["X", "L", "M4:4"], ["M4:4"]), [((at, v, w), (v,)) for v, w in values]
+    yield (Signature("eewbf", ["Y", "X", "A", "M4:1"], ["M4:1"]),
            [((at, v & 0xFFFF, w & 0xFF, v >> 24), ((v >> 24) & ~w & 0xFF | v & w & 0xFF,)) for v, w in values])
-    yield (Spec("eewrcf", ["CX", "X", "A", "M4:1"], ["M4:1"]),
+    yield (Signature("eewrcf", ["CX", "X", "A", "M4:1"], ["M4:1"]),
            [((far_ram(rng), at, v & 0xFF, w & 0xFF), (v & 0xFF,)) for v, w in values])
-    yield (Spec("eewrwf", ["CX", "X", "S", "M4:2"], ["M4:2"]),
+    yield (Signature("eewrwf", ["CX", "X", "S", "M4:2"], ["M4:2"]),
            [((far_ram(rng), at, v & 0xFFFF, w & 0xFFFF), (v & 0xFFFF,)) for v, w in values])
-    yield (Spec("eewrpf", ["CX", "X", "CY", "Y", "M4:3"], ["M4:3"]),
+    yield (Signature("eewrpf", ["CX", "X", "CY", "Y", "M4:3"], ["M4:3"]),
            [((far_ram(rng), at, v >> 8, v & 0xFFFF, w >> 8), (v >> 8 & 0xFF0000 | v & 0xFFFF,)) for v, w in values])
-    yield (Spec("eewrlf", ["CX", "X", "L", "M4:4"], ["M4:4"]),
+    yield (Signature("eewrlf", ["CX", "X", "L", "M4:4"], ["M4:4"]),
            [((far_ram(rng), at, v, w), (v,)) for v, w in values])
     # A 16-bit bit-field unit through a far pointer: the unit takes the
     # value's bits inside the mask.
     fields = [(rng.getrandbits(16), rng.getrandbits(16), rng.getrandbits(16)) for _ in range(60)]
     fields += [(0x1234, 0xFFFF, 0x0FF0), (0xABCD, 0x0000, 0x8001), (0x5555, 0xAAAA, 0xFFFF), (0x5555, 0xAAAA, 0)]
-    yield (Spec("bitfw", ["CY", "Y", "X", "A", "S", "M4:2"], ["M4:2"]),
+    yield (Signature("bitfw", ["CY", "Y", "X", "A", "S", "M4:2"], ["M4:2"]),
            [((far_ram(rng), at, rng.getrandbits(8) << 8 | v >> 8, v & 0xFF, m, u), (u & ~m | v & m,))
             for u, v, m in fields])
 
