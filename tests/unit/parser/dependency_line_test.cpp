@@ -28,8 +28,10 @@ TEST(DependencyLine, NamesOnceEachAfterTheTarget) {
   EXPECT_EQ(line_of("m.o", {"m.c", "a.h", "m.c", "a.h"}), "m.o: m.c a.h\n");
   // Without a target the line begins with the first name's blank.
   EXPECT_EQ(line_of(std::nullopt, {"m.c"}), " m.c\n");
-  // A line with nothing on it is not ended either.
+  // A line with nothing on it is not ended either, nor is a target without
+  // a file (a source that could not be opened) written at all.
   EXPECT_EQ(line_of(std::nullopt, {}), "");
+  EXPECT_EQ(line_of("m.o", {}), "");
   EXPECT_EQ(line_of("m.o", {"m.c", "my file.h"}), "m.o: m.c \"my file.h\"\n");
 }
 

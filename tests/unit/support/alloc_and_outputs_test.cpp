@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -102,6 +103,32 @@ TEST(OutputFile, SpecialFilesAreNeverRemoved) {
   ASSERT_TRUE(errors.open("/dev/null"));
   EXPECT_EQ(errors.finish(false), 0);
   EXPECT_TRUE(std::filesystem::exists("/dev/null"));
+}
+
+TEST(SameFile, ByIdentityNotBySpelling) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / "kz_same_file";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sub");
+  std::FILE* file = std::fopen((dir / "a.s").string().c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  fs::create_symlink(dir / "a.s", dir / "link.s");
+  const std::string a = (dir / "a.s").string();
+  struct Case {
+    std::string other;
+    bool same;
+  };
+  const Case cases[] = {
+      {a, true},
+      {(dir / "sub" / ".." / "a.s").string(), true},
+      {(dir / "link.s").string(), true},
+      {(dir / "b.s").string(), false},   // no such file
+      {(dir / "sub").string(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(support::same_file(c.other, a), c.same) << c.other;
+  EXPECT_FALSE(support::same_file((dir / "b.s").string(), (dir / "b.s").string()));
+  fs::remove_all(dir);
 }
 
 }  // namespace
