@@ -30,14 +30,15 @@ Preprocessor::Preprocessor(Parser& parser)
     : parser_(parser),
       tokenizer_(parser.diagnostics, parser.options, parser.input),
       special_names_(macros_, parser.input, tokenizer_, parser.diagnostics, parser.options),
-      expander_(macros_, special_names_, tokenizer_, parser.diagnostics, [this]() -> std::optional<TokenList> {
-        // An invocation may run on into the next lines, but not while a
-        // directive is carried out.
-        if (directive_running_) return std::nullopt;
-        std::optional<std::string_view> text = parser_.input.read_logical_line(true);
-        if (!text) return std::nullopt;
-        return scan_line(*text);
-      }) {
+      expander_(macros_, special_names_, tokenizer_, parser.diagnostics, parser.options,
+                [this]() -> std::optional<TokenList> {
+                  // An invocation may run on into the next lines, but not while a
+                  // directive is carried out.
+                  if (directive_running_) return std::nullopt;
+                  std::optional<std::string_view> text = parser_.input.read_logical_line(true);
+                  if (!text) return std::nullopt;
+                  return scan_line(*text);
+                }) {
   parser.input.on_fresh_line = [this] { tokenizer_.release_texts(); };
 }
 
@@ -63,7 +64,7 @@ std::optional<TokenList> Preprocessor::process_line(TokenList line) {
   if (!in_active_region()) return std::nullopt;
   const bool assembly = assembly_state_ != 0;
   if (!assembly || parser_.options.expand_asm_defines) {
-    expander_.expand(line, ExpandMode::line);
+    expander_.expand(line);
     // A line that an expansion begins with "\#" is a directive line.
     if (line.front().is(TokenKind::escaped_hash)) {
       PpToken& hash = line.front();
@@ -283,7 +284,7 @@ void Preprocessor::prepare_if_operand(TokenList& operand) {
 bool Preprocessor::evaluate_condition(TokenList& line, TokenList::iterator operand, const char* bad,
                                       const char* incomplete) {
   TokenList operands = take_operands(line, operand);
-  expander_.expand(operands, ExpandMode::line);
+  expander_.expand(operands);
   prepare_if_operand(operands);
   const IfEvaluation result = evaluate_if_expression(parser_, operands);
   if (result.status == IfEvaluation::Status::bad) {
@@ -356,8 +357,7 @@ void Preprocessor::check_open_conditionals() {
 void Preprocessor::directive_include(TokenList& line, TokenList::iterator operand, bool active) {
   if (!active) return;
   TokenList operands = take_operands(line, operand);
-  if (!operands.front().is(TokenKind::string) && !operands.front().is(TokenKind::less))
-    expander_.expand(operands, ExpandMode::line);
+  if (!operands.front().is(TokenKind::string) && !operands.front().is(TokenKind::less)) expander_.expand(operands);
   auto it = operands.begin();
   std::string name;
   if (it->is(TokenKind::string)) {
@@ -390,7 +390,7 @@ void Preprocessor::directive_include(TokenList& line, TokenList::iterator operan
 void Preprocessor::directive_line(TokenList& line, TokenList::iterator operand, bool active) {
   if (!active) return;
   TokenList operands = take_operands(line, operand);
-  expander_.expand(operands, ExpandMode::line);
+  expander_.expand(operands);
   auto it = operands.begin();
   if (it->is_line_end()) {
     parser_.diagnostics.report("missing line number");

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "parser/diagnostics.h"
+#include "parser/options.h"
 #include "parser/predefined.h"
 #include "parser/tokenizer.h"
 
@@ -130,147 +131,187 @@ bool MacroTable::same_definition(const Macro& a, const Macro& b) {
 
 // ---------------------------------------------------------------------------
 // Expansion
+// ---------------------------------------------------------------------------
+// Expansion
 
-void MacroExpander::clear_expanding_macros() {
-  for (Macro* macro : expanding_) macro->state = 0;
-  expanding_.clear();
+void MacroExpander::enter(int levels) {
+  nesting_ += levels;
+  if (nesting_ > MAX_NESTING) diagnostics_.fatal("macro expansion too deep");
 }
 
-bool MacroExpander::expand(TokenList& list, ExpandMode mode, bool argument) {
-  if (++depth_ > MAX_NESTING) diagnostics_.fatal("macro expansion too deep");
-  struct Leave {
-    MacroExpander& expander;
-    ExpandMode mode;
-    // However a line's expansion ends, no macro stays marked, so a later
-    // line (or an #undef) never meets a stale state.
-    ~Leave() {
-      --expander.depth_;
-      if (mode == ExpandMode::line) expander.clear_expanding_macros();
-    }
-  } leave{*this, mode};
-  if (mode == ExpandMode::line) clear_expanding_macros();
-
+bool MacroExpander::expand(TokenList& line) {
+  jobs_.clear();
+  nesting_ = 0;
+  jobs_.push_back(Job{&line, line.begin(), false, {}, std::nullopt});
   bool changed = false;
-  for (auto it = list.begin(); it != list.end();) {
-    if (!it->is(TokenKind::identifier)) {
-      ++it;
-      continue;
-    }
-    if (const int special = SpecialNames::find(it->text)) {
-      if (special == SpecialNames::DEFINED && argument && std::next(it) == list.end()) {
-        ++it;
-        continue;
+  while (!jobs_.empty()) {
+    Job& job = jobs_.back();
+    if (job.waiting) {
+      Invocation& call = *job.waiting;
+      if (call.next < call.arguments.size()) {
+        TokenList& argument = call.arguments[call.next++];
+        enter(1);
+        jobs_.push_back(Job{&argument, argument.begin(), true, {}, std::nullopt});
+      } else {
+        finish_invocation(job);
       }
-      it = special_names_.expand(list, it);
-      changed = true;
       continue;
     }
-    Macro* macro = it->no_expand ? nullptr : macros_.find(it->text);
-    if (macro == nullptr) {
-      ++it;
+    if (job.at == job.tokens->end()) {
+      // Every expansion in the list has ended with the scan; an argument
+      // is now expanded in place, for its invocation.
+      if (job.argument) --nesting_;
+      jobs_.pop_back();
       continue;
     }
-    if ((macro->state & static_cast<std::uint8_t>(mode)) != 0) {
-      it->no_expand = true;
-      ++it;
-      continue;
-    }
-    bool stop = false;
-    const std::optional<TokenList::iterator> next = expand_one(list, it, *macro, mode, stop);
-    if (stop) break;
-    if (!next) {
-      ++it;
-      continue;
-    }
-    it = *next;
-    changed = true;
+    changed = step(job) || changed;
   }
+  // The marks against expansion served this line only.
+  for (PpToken& token : line) token.no_expand = false;
   return changed;
 }
 
-std::optional<TokenList::iterator> MacroExpander::expand_one(TokenList& list, TokenList::iterator name, Macro& macro,
-                                                             ExpandMode mode, bool& stop) {
-  macro.used = true;
-  auto after = std::next(name);
-  if (mode == ExpandMode::line && (macro.function_like() || (after != list.end() && after->is(TokenKind::left_paren))))
-    complete_invocation(list, name);
-
+bool MacroExpander::step(Job& job) {
+  const auto name = job.at;
+  if (name->is(TokenKind::context_end)) {
+    job.at = close_context(job, name);
+    return false;
+  }
+  if (!name->is(TokenKind::identifier) || name->no_expand) {
+    ++job.at;
+    return false;
+  }
+  if (SpecialNames::find(name->text) != 0) return expand_special_name(job);
+  Macro* macro = macros_.find(name->text);
+  if (macro == nullptr) {
+    ++job.at;
+    return false;
+  }
+  // Met inside its own expansion, a name stays unexpanded for good, also
+  // where that expansion is put later (an argument in a body).
+  if (macro->expanding > 0) {
+    name->no_expand = true;
+    ++job.at;
+    return false;
+  }
+  macro->used = true;
   std::vector<TokenList> arguments;
-  if (macro.function_like()) {
-    after = std::next(name);
-    if (after == list.end() || !after->is(TokenKind::left_paren)) return std::nullopt;
-    if (!take_arguments(list, name, macro, arguments)) {
-      stop = true;
-      return std::nullopt;
+  if (macro->function_like()) {
+    const std::optional<TokenList::iterator> open = find_invocation(job, name);
+    if (!open) {
+      ++job.at;
+      return false;
+    }
+    if (!take_arguments(job, *open, *macro, arguments)) {
+      stop(job);
+      return false;
     }
   }
-
-  TokenList expansion = substitute(macro, arguments);
-  macro.state |= 1;
-  expanding_.push_back(&macro);
-  pull_in_invocation(list, name, expansion);
-  expand(expansion, ExpandMode::first_rescan);
-  while (expand(expansion, ExpandMode::later_rescan)) {
-  }
-  macro.state = 2;
-  if (mode == ExpandMode::line)
-    for (PpToken& token : expansion) token.no_expand = false;
-  return splice_expansion(list, name, expansion);
+  begin_invocation(job, name, *macro, std::move(arguments));
+  return true;
 }
 
-void MacroExpander::complete_invocation(TokenList& list, TokenList::iterator name) {
-  auto p = std::next(name);
-  // A name at the end of the line takes the next line, whatever it holds.
-  while (p != list.end() && p->is_line_end()) {
-    std::optional<TokenList> line = read_next_line_();
-    if (!line) return;
-    p = tokenizer_.join_line(list, p, std::move(*line));
-  }
-  if (p == list.end() || !p->is(TokenKind::left_paren)) return;
-  int depth = 0;
-  while (p != list.end()) {
-    if (p->is_line_end()) {
-      std::optional<TokenList> line = read_next_line_();
-      if (!line) return;
-      p = tokenizer_.join_line(list, p, std::move(*line));
-      continue;
+bool MacroExpander::expand_special_name(Job& job) {
+  const auto name = job.at;
+  const auto end = job.tokens->end();
+  if (SpecialNames::find(name->text) == SpecialNames::DEFINED) {
+    // The operand may follow the end of the expansion that gave "defined".
+    auto operand = close_ended_contexts(job, std::next(name));
+    // A "defined" that ends an argument stays: its operand may follow
+    // where the argument is put.
+    if (job.argument && operand == end) {
+      ++job.at;
+      return false;
     }
-    if (p->is(TokenKind::left_paren)) {
-      ++depth;
-    } else if (p->is(TokenKind::right_paren) && --depth == 0) {
-      return;
-    }
-    ++p;
+    if (operand != end && operand->is(TokenKind::left_paren)) operand = close_ended_contexts(job, std::next(operand));
+    if (operand != end && operand->is(TokenKind::identifier)) close_ended_contexts(job, std::next(operand));
   }
+  job.at = special_names_.expand(*job.tokens, name);
+  return true;
 }
 
-bool MacroExpander::take_arguments(TokenList& list, TokenList::iterator name, const Macro& macro,
+TokenList::iterator MacroExpander::close_context(Job& job, TokenList::iterator end) {
+  Macro* macro = job.open.back();
+  job.open.pop_back();
+  --macro->expanding;
+  --nesting_;
+  return job.tokens->erase(end);
+}
+
+TokenList::iterator MacroExpander::close_ended_contexts(Job& job, TokenList::iterator at) {
+  // An expansion whose tokens have all been read has ended: closing it now
+  // or when the scan reaches its end is the same.
+  while (at != job.tokens->end() && at->is(TokenKind::context_end)) at = close_context(job, at);
+  return at;
+}
+
+std::optional<TokenList::iterator> MacroExpander::find_invocation(Job& job, TokenList::iterator name) {
+  const auto end = job.tokens->end();
+  auto paren = std::next(name);
+  int ends_crossed = 0;
+  for (;;) {
+    while (paren != end && paren->is(TokenKind::context_end)) {
+      ++paren;
+      ++ends_crossed;
+    }
+    // A name that stands in the line itself, at its end, takes the next
+    // line, whatever that holds.
+    if (paren == end || !paren->is_line_end() || job.argument || !job.open.empty()) break;
+    std::optional<TokenList> next = read_next_line_();
+    if (!next) return std::nullopt;
+    paren = tokenizer_.join_line(*job.tokens, paren, std::move(*next));
+  }
+  if (paren == end || !paren->is(TokenKind::left_paren)) return std::nullopt;
+  // A "(" after the end of the expansion that gave the name belongs to the
+  // invocation only when it follows with no blank between.
+  if (ends_crossed > 0 && !paren->blank.empty()) return std::nullopt;
+  // The invocation takes the "(": the expansions it follows have ended.
+  close_ended_contexts(job, std::next(name));
+  return paren;
+}
+
+bool MacroExpander::take_arguments(Job& job, TokenList::iterator open, const Macro& macro,
                                    std::vector<TokenList>& arguments) {
   const int length = static_cast<int>(macro.name.size());
   const char* text = macro.name.data();
-  const auto open = std::next(name);
-  const auto first = std::next(open);
+  TokenList& list = *job.tokens;
   std::vector<TokenList::iterator> commas;
+  std::vector<TokenList::iterator> ends;  // of expansions the arguments run out of
+  bool any = false;
   int depth = 0;
-  auto close = first;
-  for (;; ++close) {
-    // An invocation that the line does not close is no invocation.
+  auto close = std::next(open);
+  for (;;) {
     if (close == list.end() || close->is(TokenKind::end_of_line)) {
+      // Arguments run on into the next lines; the line end is a blank.
+      if (close != list.end() && close->is_line_end() && !job.argument) {
+        if (std::optional<TokenList> next = read_next_line_()) {
+          close = tokenizer_.join_line(list, close, std::move(*next));
+          continue;
+        }
+      }
       diagnostics_.report("bad invocation of macro %.*s", length, text);
       return false;
     }
-    if (close->is(TokenKind::left_paren)) {
-      ++depth;
-    } else if (close->is(TokenKind::right_paren)) {
-      if (depth == 0) break;
-      --depth;
-    } else if (close->is(TokenKind::comma) && depth == 0) {
-      commas.push_back(close);
+    if (close->is(TokenKind::context_end)) {
+      ends.push_back(close);
+    } else if (close->is(TokenKind::right_paren) && depth == 0) {
+      break;
+    } else {
+      any = true;
+      if (close->is(TokenKind::left_paren))
+        ++depth;
+      else if (close->is(TokenKind::right_paren))
+        --depth;
+      else if (close->is(TokenKind::comma) && depth == 0)
+        commas.push_back(close);
     }
+    ++close;
   }
 
   const std::size_t wanted = static_cast<std::size_t>(macro.argument_count());
-  const std::size_t given = first == close ? 0 : commas.size() + 1;
+  std::size_t given = any ? commas.size() + 1 : 0;
+  // In C99 "()" holds one empty argument.
+  if (given == 0 && wanted == 1 && options_.c99) given = 1;
   if (wanted > 0 && given < wanted) {
     diagnostics_.report("missing argument for macro %.*s", length, text);
     return false;
@@ -279,15 +320,51 @@ bool MacroExpander::take_arguments(TokenList& list, TokenList::iterator name, co
   // the arguments, as for any macro given too many.
   if (given > wanted) diagnostics_.report("too many arguments for macro %.*s", length, text);
 
-  auto start = first;
+  // The scan has passed the ends of the expansions the arguments run out of.
+  for (const auto e : ends) close_context(job, e);
+  auto start = std::next(open);
   for (std::size_t i = 0; i < wanted; ++i) {
-    const auto end = i < commas.size() ? commas[i] : close;
+    const auto stop_at = i < commas.size() ? commas[i] : close;
     TokenList& argument = arguments.emplace_back();
-    argument.splice(argument.end(), list, start, end);
-    start = std::next(end);
+    argument.splice(argument.end(), list, start, stop_at);
+    start = std::next(stop_at);
   }
   list.erase(open, std::next(close));
   return true;
+}
+
+void MacroExpander::stop(Job& job) {
+  // The rest of the list the name stands in, up to the end of the
+  // innermost expansion, is passed on as it is.
+  while (job.at != job.tokens->end() && !job.at->is(TokenKind::context_end)) ++job.at;
+}
+
+void MacroExpander::begin_invocation(Job& job, TokenList::iterator name, Macro& macro,
+                                     std::vector<TokenList> arguments) {
+  Invocation call{&macro, name, substitute(macro, arguments), std::move(arguments)};
+  // The arguments are expanded (each in a job of its own, the caller's
+  // waiting) only when a parameter reference that is no operand of "#" or
+  // "##" is left.
+  if (std::any_of(call.body.begin(), call.body.end(), [](const PpToken& t) { return t.is(TokenKind::parameter); })) {
+    job.waiting = std::move(call);
+    return;
+  }
+  splice_expansion(job, name, macro, call.body);
+}
+
+void MacroExpander::finish_invocation(Job& job) {
+  Invocation call = std::move(*job.waiting);
+  job.waiting.reset();
+  for (auto it = call.body.begin(); it != call.body.end();) {
+    if (!it->is(TokenKind::parameter)) {
+      ++it;
+      continue;
+    }
+    TokenList copy = copy_argument(call.arguments[static_cast<std::size_t>(it->parameter)], it->blank);
+    it = call.body.erase(it);
+    call.body.splice(it, copy);
+  }
+  splice_expansion(job, call.name, *call.macro, call.body);
 }
 
 TokenList MacroExpander::copy_argument(const TokenList& argument, std::string_view blank) const {
@@ -297,7 +374,7 @@ TokenList MacroExpander::copy_argument(const TokenList& argument, std::string_vi
   return copy;
 }
 
-TokenList MacroExpander::substitute(const Macro& macro, std::vector<TokenList>& arguments) {
+TokenList MacroExpander::substitute(const Macro& macro, const std::vector<TokenList>& arguments) {
   const int length = static_cast<int>(macro.name.size());
   const char* text = macro.name.data();
 
@@ -319,17 +396,18 @@ TokenList MacroExpander::substitute(const Macro& macro, std::vector<TokenList>& 
 
   // "##" pastes its neighbours; a parameter operand stands for its
   // argument as written, of which only the last (left) or first (right)
-  // token takes part.
+  // token takes part. An operand that is an empty argument leaves nothing
+  // (a placemarker) that a following "##" takes as its left operand.
   TokenList out;
-  bool left_is_empty_argument = false;
-  std::string_view empty_argument_blank;
+  bool placemarker = false;
+  std::string_view placemarker_blank;
   for (std::size_t i = 0; i < body.size(); ++i) {
     const PpToken& token = body[i];
     if (token.is(TokenKind::hash_hash)) {
       if (i == 0 || i + 1 == body.size()) {
         diagnostics_.report("missing ## argument in macro %.*s", length, text);
         out.push_back(token);
-        left_is_empty_argument = false;
+        placemarker = false;
         continue;
       }
       const PpToken& right_operand = body[++i];
@@ -338,36 +416,22 @@ TokenList MacroExpander::substitute(const Macro& macro, std::vector<TokenList>& 
               ? copy_argument(arguments[static_cast<std::size_t>(right_operand.parameter)], right_operand.blank)
               : TokenList{right_operand};
       std::optional<PpToken> left;
-      if (!left_is_empty_argument && !out.empty()) {
+      if (!placemarker && !out.empty()) {
         left = out.back();
         out.pop_back();
       }
-      paste(out, left, left_is_empty_argument ? empty_argument_blank : std::string_view(), std::move(right), macro);
-      left_is_empty_argument = false;
+      placemarker = !paste(out, left, placemarker ? placemarker_blank : std::string_view(), std::move(right), macro);
       continue;
     }
-    left_is_empty_argument = false;
     if (token.is(TokenKind::parameter) && i + 1 < body.size() && body[i + 1].is(TokenKind::hash_hash)) {
       TokenList copy = copy_argument(arguments[static_cast<std::size_t>(token.parameter)], token.blank);
-      left_is_empty_argument = copy.empty();
-      empty_argument_blank = token.blank;
+      placemarker = copy.empty();
+      placemarker_blank = token.blank;
       out.splice(out.end(), copy);
       continue;
     }
+    placemarker = false;
     out.push_back(token);
-  }
-
-  // Plain references take their argument, expanded first.
-  if (std::none_of(out.begin(), out.end(), [](const PpToken& t) { return t.is(TokenKind::parameter); })) return out;
-  for (TokenList& argument : arguments) expand(argument, ExpandMode::first_rescan, true);
-  for (auto it = out.begin(); it != out.end();) {
-    if (!it->is(TokenKind::parameter)) {
-      ++it;
-      continue;
-    }
-    TokenList copy = copy_argument(arguments[static_cast<std::size_t>(it->parameter)], it->blank);
-    it = out.erase(it);
-    out.splice(it, copy);
   }
   return out;
 }
@@ -404,8 +468,10 @@ PpToken MacroExpander::stringize(const PpToken& hash, const TokenList& argument)
   return token;
 }
 
-void MacroExpander::paste(TokenList& out, std::optional<PpToken> left, std::string_view empty_left_blank,
+bool MacroExpander::paste(TokenList& out, std::optional<PpToken> left, std::string_view empty_left_blank,
                           TokenList right, const Macro& macro) {
+  // In C99 two empty operands give an empty one.
+  if (!left && right.empty() && options_.c99) return false;
   std::string joined;
   long line = 0;
   int column = 0;
@@ -439,74 +505,44 @@ void MacroExpander::paste(TokenList& out, std::optional<PpToken> left, std::stri
   }
   if (result.empty())
     diagnostics_.report("bad ## arguments in macro %.*s", static_cast<int>(macro.name.size()), macro.name.data());
+  const bool made = !result.empty() || !right.empty();
   out.splice(out.end(), result);
   out.splice(out.end(), right);
+  return made;
 }
 
-void MacroExpander::pull_in_invocation(TokenList& list, TokenList::iterator name, TokenList& expansion) {
-  for (auto e = expansion.begin(); e != expansion.end(); ++e) {
-    if (!e->is(TokenKind::identifier)) continue;
-    const bool last = std::next(e) == expansion.end();
-    const auto paren = last ? std::next(name) : std::next(e);
-    if (paren == (last ? list.end() : expansion.end()) || !paren->is(TokenKind::left_paren)) continue;
-    if (e->text != "defined") {
-      const Macro* macro = macros_.find(e->text);
-      if (macro == nullptr || (macro->state & 1) != 0 || !paren->blank.empty()) continue;
-    }
-    // How many parentheses the expansion leaves open from this one on.
-    int depth = 0;
-    if (!last) {
-      bool closed = false;
-      for (auto q = paren; q != expansion.end() && !closed; ++q) {
-        if (q->is(TokenKind::left_paren))
-          ++depth;
-        else if (q->is(TokenKind::right_paren) && --depth == 0)
-          closed = true;
-      }
-      if (closed) continue;
-    }
-    // The invocation's tail comes in, up to the matching ")", so that the
-    // rescan sees it whole.
-    const auto from = std::next(name);
-    auto to = from;
-    while (to != list.end() && !to->is(TokenKind::end_of_line)) {
-      const bool open = to->is(TokenKind::left_paren);
-      const bool close = to->is(TokenKind::right_paren);
-      ++to;
-      if (open) ++depth;
-      if (close && --depth == 0) break;
-    }
-    expansion.splice(expansion.end(), list, from, to);
-    return;
-  }
-  // "defined" at the end takes the name after the invocation.
-  if (!expansion.empty() && expansion.back().is(TokenKind::identifier) && expansion.back().text == "defined") {
-    const auto after = std::next(name);
-    if (after != list.end() && after->is(TokenKind::identifier)) expansion.splice(expansion.end(), list, after);
-  }
-}
-
-TokenList::iterator MacroExpander::splice_expansion(TokenList& list, TokenList::iterator name, TokenList& expansion) {
+void MacroExpander::splice_expansion(Job& job, TokenList::iterator name, Macro& macro, TokenList& expansion) {
+  TokenList& list = *job.tokens;
   const auto next = std::next(name);
   if (expansion.empty()) {
-    // A name that expands to nothing leaves a comment in its blank text to
-    // the next token: it may close a comment that an earlier line opened.
-    if (next != list.end() && holds_comment(name->blank)) {
+    // Nothing to rescan. A comment in the name's blank text goes to the
+    // next token: it may close a comment that an earlier line opened.
+    auto target = next;
+    while (target != list.end() && target->is(TokenKind::context_end)) ++target;
+    if (target != list.end() && holds_comment(name->blank)) {
       std::string blank(name->blank);
-      blank += next->blank;
-      next->blank = tokenizer_.save_text(blank);
+      blank += target->blank;
+      target->blank = tokenizer_.save_text(blank);
     }
     list.erase(name);
-    return next;
+    job.at = next;
+    return;
   }
   expansion.front().blank = name->blank;
   for (PpToken& token : expansion) {
     token.line = name->line;
     token.column = name->column;
   }
+  PpToken& end = expansion.emplace_back();
+  end.kind = TokenKind::context_end;
+  end.line = name->line;
+  end.column = name->column;
+  job.at = expansion.begin();
   list.splice(next, expansion);
   list.erase(name);
-  return next;
+  job.open.push_back(&macro);
+  ++macro.expanding;
+  enter(1);
 }
 
 }  // namespace parser

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -21,6 +22,7 @@ namespace parser {
 class Diagnostics;
 class SpecialNames;
 class Tokenizer;
+struct ParserOptions;
 
 struct Macro {
   std::string name;
@@ -31,19 +33,16 @@ struct Macro {
   // end. Their texts live in the macro's own block.
   std::vector<PpToken> body;
   std::unique_ptr<char[]> texts;
-  // While a line is expanded: 1 being expanded, 2 expanded (3 both).
-  std::uint8_t state = 0;
+  // How many of its expansions are being rescanned (at most one, as the
+  // macro is not expanded inside its own expansion); while any is, a name
+  // of the macro met there is marked never to be expanded.
+  int expanding = 0;
   // Set at each expansion; the debug information reports and clears it.
   bool used = false;
 
   bool function_like() const { return parameter_count != 0; }
   int argument_count() const { return parameter_count < 0 ? 0 : parameter_count; }
 };
-
-// How a list is expanded: a whole line, an argument's pre-expansion or the
-// first rescan of an expansion, or a later rescan. A macro whose state has
-// a bit in common with the mode is not expanded.
-enum class ExpandMode : std::uint8_t { line = 0, first_rescan = 1, later_rescan = 3 };
 
 class MacroTable {
  public:
@@ -75,56 +74,98 @@ class MacroTable {
   std::unordered_map<std::string, std::list<std::unique_ptr<Macro>>::iterator, Hash, std::equal_to<>> index_;
 };
 
+// The expander scans a list once from the front. A macro's expansion goes
+// in place of its name, followed by a context_end token, and the scan goes
+// on at the expansion's first token: so the rescan of an expansion takes
+// the tokens after it too (a function-like name at its end takes the "("
+// that follows), and the macro is expanded again once the scan has passed
+// its end. Arguments are expanded each in a job of its own before they are
+// put in place. Jobs and open expansions are kept on explicit stacks, so
+// however deeply expansions nest, the host stack does not grow.
 class MacroExpander {
  public:
   // Reads the next logical line for an invocation that runs on past the end
   // of the current one: its tokens, or nothing when no line may or can be
-  // read (while a directive is carried out, at the end of the input, when
+  // read (while a directive is carried out, at the end of the file, when
   // the line buffer is full).
   using LineReader = std::function<std::optional<TokenList>()>;
 
   MacroExpander(MacroTable& macros, SpecialNames& special_names, Tokenizer& tokenizer, Diagnostics& diagnostics,
-                LineReader read_next_line)
+                const ParserOptions& options, LineReader read_next_line)
       : macros_(macros),
         special_names_(special_names),
         tokenizer_(tokenizer),
         diagnostics_(diagnostics),
+        options_(options),
         read_next_line_(std::move(read_next_line)) {}
 
-  // Expands the macros and special names of a list in place; true when
-  // something was expanded. argument is set for an argument's
-  // pre-expansion, where a "defined" that ends the argument stays.
-  bool expand(TokenList& list, ExpandMode mode, bool argument = false);
+  // Expands the macros and special names of a line (or of a directive's
+  // operands) in place; true when something was expanded. No mark against
+  // expansion stays on the tokens.
+  bool expand(TokenList& line);
 
-  // Expansions nest at most this deep (arguments within arguments, rescans
-  // within rescans); a deeper one ends the run with "macro expansion too
-  // deep", so no input can exhaust the stack.
-  static constexpr int MAX_NESTING = 500;
+  // Expansions open at once (arguments being expanded count as well); a
+  // deeper one ends the run with "macro expansion too deep". Far above what
+  // a program needs (a chain of thousands of macros each using the one
+  // before expands), it only bounds what an input can make the expander
+  // hold.
+  static constexpr int MAX_NESTING = 1 << 16;
 
  private:
-  // Expands the macro named at name. Nothing when it is left as it is;
-  // stop is set when an invocation error ends the expansion of the list.
-  std::optional<TokenList::iterator> expand_one(TokenList& list, TokenList::iterator name, Macro& macro,
-                                                ExpandMode mode, bool& stop);
-  void complete_invocation(TokenList& list, TokenList::iterator name);
-  bool take_arguments(TokenList& list, TokenList::iterator name, const Macro& macro, std::vector<TokenList>& arguments);
-  TokenList substitute(const Macro& macro, std::vector<TokenList>& arguments);
+  // An invocation whose arguments are being expanded: the body with "#"
+  // and "##" done and its other parameter references still in place, and
+  // the arguments, expanded in place one after the other.
+  struct Invocation {
+    Macro* macro;
+    TokenList::iterator name;
+    TokenList body;
+    std::vector<TokenList> arguments;
+    std::size_t next = 0;  // the next argument to expand
+  };
+  // One list being expanded: the line, or an argument (where nothing
+  // follows its end and no line is read).
+  struct Job {
+    TokenList* tokens;
+    TokenList::iterator at;  // the next token to look at
+    bool argument;
+    // The macros whose expansions the scan is inside, the innermost last;
+    // their context_end tokens follow in the same order.
+    std::vector<Macro*> open;
+    std::optional<Invocation> waiting;
+  };
+
+  // Looks at the token the job is at; true when it expanded something.
+  bool step(Job& job);
+  bool expand_special_name(Job& job);
+  // Closes the innermost open expansion at its end token; the token after.
+  TokenList::iterator close_context(Job& job, TokenList::iterator end);
+  TokenList::iterator close_ended_contexts(Job& job, TokenList::iterator at);
+  // The "(" that makes the function-like name at name an invocation.
+  std::optional<TokenList::iterator> find_invocation(Job& job, TokenList::iterator name);
+  // Cuts the arguments and the parentheses out of the list; false (after
+  // the message) for a bad invocation.
+  bool take_arguments(Job& job, TokenList::iterator open, const Macro& macro, std::vector<TokenList>& arguments);
+  void stop(Job& job);
+  void begin_invocation(Job& job, TokenList::iterator name, Macro& macro, std::vector<TokenList> arguments);
+  void finish_invocation(Job& job);
+  TokenList substitute(const Macro& macro, const std::vector<TokenList>& arguments);
   PpToken stringize(const PpToken& hash, const TokenList& argument);
-  void paste(TokenList& out, std::optional<PpToken> left, std::string_view empty_left_blank, TokenList right,
+  bool paste(TokenList& out, std::optional<PpToken> left, std::string_view empty_left_blank, TokenList right,
              const Macro& macro);
-  void pull_in_invocation(TokenList& list, TokenList::iterator name, TokenList& expansion);
-  TokenList::iterator splice_expansion(TokenList& list, TokenList::iterator name, TokenList& expansion);
-  void clear_expanding_macros();
+  void splice_expansion(Job& job, TokenList::iterator name, Macro& macro, TokenList& expansion);
+  void enter(int levels);
   TokenList copy_argument(const TokenList& argument, std::string_view blank) const;
 
   MacroTable& macros_;
   SpecialNames& special_names_;
   Tokenizer& tokenizer_;
   Diagnostics& diagnostics_;
+  const ParserOptions& options_;
   LineReader read_next_line_;
-  // The macros expanded while the current line is expanded.
-  std::vector<Macro*> expanding_;
-  int depth_ = 0;
+  // A deque keeps its jobs in place as jobs come and go, so an argument
+  // job's list may live in its caller's invocation.
+  std::deque<Job> jobs_;
+  int nesting_ = 0;
 };
 
 }  // namespace parser

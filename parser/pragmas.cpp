@@ -53,7 +53,7 @@ void Preprocessor::run_pragma(TokenList& line, TokenList::iterator operand) {
       close_assembly_block();
       return;
     case Pragma::message:
-      expander_.expand(operands, ExpandMode::line);
+      expander_.expand(operands);
       diagnostics.note("#message " + joined_text(operands.begin(), operands.end()) + "\n");
       return;
     case Pragma::space:

@@ -32,11 +32,26 @@ class PreprocessedWriter {
       in_assembly_ = false;
     }
     if (remove_comments_) mark_position(line.front().line);
+    // Assembly text is written as it stands; C text must read back as the
+    // same tokens.
+    const bool text = kind == LineKind::text;
     const bool split = kind != LineKind::assembly;
+    // The tokens written last on this output line with no blank between.
+    std::string_view before, previous;
     for (const PpToken& token : line) {
       if (split && column_ > OUTPUT_SPLIT_LENGTH && !token.is_line_end()) {
         put("\n");
         ++expected_line_;
+        before = previous = {};
+      }
+      if (!token.blank.empty()) {
+        before = previous = {};
+      } else if (text && parser_.preprocessor.tokenizer().run_together(before, previous, token.text)) {
+        // Tokens that an expansion put side by side need a blank between
+        // them where they would read back as others ("- -1", "a b" from
+        // I(a)I(b)).
+        put(" ");
+        before = previous = {};
       }
       if (!remove_comments_) {
         put(token.blank);
@@ -53,6 +68,8 @@ class PreprocessedWriter {
           put(" ");
         put(token.text);
       }
+      before = previous;
+      previous = token.text;
     }
     ++expected_line_;
     flush();

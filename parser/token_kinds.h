@@ -36,6 +36,7 @@ enum class TokenKind : std::uint16_t {
   character = 22,     // character constant, also with L
   end_of_line = 23,   // ends every line; a pasted "//" is one with a text
   other = 24,         // any character no other kind takes
+  context_end = 25,   // where a macro's expansion ends; never leaves the expander
   assembly = 31,      // text of an #asm block line
   escaped_hash = 52,  // "\#"
   logical_not = 61,

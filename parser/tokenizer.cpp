@@ -118,6 +118,81 @@ TokenList Tokenizer::scan_text(std::string_view text, long line, int column) {
   return scan(text, comment_open, Placement{false, line, column}, false, true);
 }
 
+TokenKind Tokenizer::scan_token(std::string_view text, std::size_t& pos, std::size_t line_end, bool& closed) const {
+  const std::size_t size = text.size();
+  const char c = text[pos];
+  const char next = pos + 1 < size ? text[pos + 1] : '\0';
+  if (is_digit(c) || (c == '.' && is_digit(next))) {
+    const bool hex = c == '0' && (next == 'x' || next == 'X');
+    // In a hexadecimal number "e" is a digit, so a sign after it starts
+    // a new token, unless strict ANSI is asked for.
+    const bool exponent_sign = !hex || options_.strict_ansi;
+    while (pos < size && (is_name_character(text[pos]) || text[pos] == '.')) {
+      const char d = text[pos];
+      if ((d == 'e' || d == 'E') && exponent_sign && pos + 1 < size && (text[pos + 1] == '+' || text[pos + 1] == '-'))
+        pos += 2;
+      else
+        ++pos;
+    }
+    return TokenKind::number;
+  }
+  if (c == '\'' || c == '"' || (c == 'L' && (next == '\'' || next == '"'))) {
+    if (c == 'L') ++pos;
+    const char quote = text[pos++];
+    closed = false;
+    while (pos < line_end) {
+      const char d = text[pos++];
+      if (d == quote) {
+        closed = true;
+        break;
+      }
+      if (d != '\\' || pos >= line_end) continue;
+      // A backslash takes its escape with it; before any other character
+      // it stands alone.
+      const char e = text[pos];
+      if (is_octal_digit(e)) {
+        for (int n = 0; n < 3 && pos < line_end && is_octal_digit(text[pos]); ++n) ++pos;
+      } else if (e == 'x' || e == 'X') {
+        ++pos;
+        while (pos < line_end && is_hex_digit(text[pos])) ++pos;
+      } else if (is_simple_escape(e)) {
+        ++pos;
+      }
+    }
+    return quote == '"' ? TokenKind::string : TokenKind::character;
+  }
+  if (is_letter(c) || c == '_') {
+    while (pos < size && is_name_character(text[pos])) ++pos;
+    return TokenKind::identifier;
+  }
+  if (std::optional<Punctuator> p = match_punctuator(text.substr(pos))) {
+    pos += p->text.size();
+    return p->kind;
+  }
+  ++pos;
+  return TokenKind::other;
+}
+
+bool Tokenizer::run_together(std::string_view before, std::string_view left, std::string_view right) {
+  if (left.empty() || right.empty()) return false;
+  // A slash before "*" (or "/") would open a comment.
+  const bool line_comments = !options_.strict_ansi || options_.c99;
+  if (left.back() == '/' && (right.front() == '*' || (right.front() == '/' && line_comments))) return true;
+  // Otherwise read the tokens from the front of all three: they run
+  // together when no token ends where the left one does. The token before
+  // counts for "..." (two dots are no token, three are).
+  joined_.assign(before);
+  joined_ += left;
+  joined_ += right;
+  const std::size_t boundary = before.size() + left.size();
+  std::size_t pos = 0;
+  while (pos < boundary) {
+    bool closed = true;
+    scan_token(joined_, pos, joined_.size(), closed);
+  }
+  return pos != boundary;
+}
+
 TokenList Tokenizer::scan(std::string_view text, bool& comment_open, const Placement& placement, bool assembly_block,
                           bool report_unbalanced) {
   // "//" is a comment unless strict ANSI without C99 is asked for.
@@ -181,55 +256,11 @@ TokenList Tokenizer::scan(std::string_view text, bool& comment_open, const Place
     }
 
     const std::size_t start = pos;
-    const char c = text[pos];
-    const char next = pos + 1 < size ? text[pos + 1] : '\0';
-    if (is_digit(c) || (c == '.' && is_digit(next))) {
-      token.kind = TokenKind::number;
-      const bool hex = c == '0' && (next == 'x' || next == 'X');
-      // In a hexadecimal number "e" is a digit, so a sign after it starts
-      // a new token, unless strict ANSI is asked for.
-      const bool exponent_sign = !hex || options_.strict_ansi;
-      while (pos < size && (is_name_character(text[pos]) || text[pos] == '.')) {
-        const char d = text[pos];
-        if ((d == 'e' || d == 'E') && exponent_sign && pos + 1 < size && (text[pos + 1] == '+' || text[pos + 1] == '-'))
-          pos += 2;
-        else
-          ++pos;
-      }
-    } else if (c == '\'' || c == '"' || (c == 'L' && (next == '\'' || next == '"'))) {
-      if (c == 'L') ++pos;
-      const char quote = text[pos++];
-      token.kind = quote == '"' ? TokenKind::string : TokenKind::character;
-      bool closed = false;
-      while (pos < line_end) {
-        const char d = text[pos++];
-        if (d == quote) {
-          closed = true;
-          break;
-        }
-        if (d != '\\' || pos >= line_end) continue;
-        // A backslash takes its escape with it; before any other character
-        // it stands alone.
-        const char e = text[pos];
-        if (is_octal_digit(e)) {
-          for (int n = 0; n < 3 && pos < line_end && is_octal_digit(text[pos]); ++n) ++pos;
-        } else if (e == 'x' || e == 'X') {
-          ++pos;
-          while (pos < line_end && is_hex_digit(text[pos])) ++pos;
-        } else if (is_simple_escape(e)) {
-          ++pos;
-        }
-      }
-      if (!closed && report_unbalanced) diagnostics_.report("unbalanced %c", quote);
-    } else if (is_letter(c) || c == '_') {
-      token.kind = TokenKind::identifier;
-      while (pos < size && is_name_character(text[pos])) ++pos;
-    } else if (std::optional<Punctuator> p = match_punctuator(text.substr(pos))) {
-      token.kind = p->kind;
-      pos += p->text.size();
-    } else {
-      token.kind = TokenKind::other;
-      ++pos;
+    bool closed = true;
+    token.kind = scan_token(text, pos, line_end, closed);
+    if (!closed && report_unbalanced) {
+      const char quote = text[start] == 'L' ? text[start + 1] : text[start];
+      diagnostics_.report("unbalanced %c", quote);
     }
     token.text = text.substr(start, pos - start);
     if (tokens.size() == 1 && token.kind == TokenKind::hash) directive_line = true;

@@ -42,6 +42,13 @@ class Tokenizer {
   // token.
   TokenList::iterator join_line(TokenList& list, TokenList::iterator line_end, TokenList next);
 
+  // True when the texts of two tokens written one right after the other
+  // would not read back as these two tokens (as one token, or with a
+  // comment opened), so that a blank must go between them. before is the
+  // text of the token written right before left, with no blank between,
+  // or empty.
+  bool run_together(std::string_view before, std::string_view left, std::string_view right);
+
   // Per-line texts: copies that live until release_texts, which the input
   // calls when it reads the next fresh logical line.
   std::string_view save_text(std::string_view text);
@@ -56,12 +63,17 @@ class Tokenizer {
 
   TokenList scan(std::string_view text, bool& comment_open, const Placement& placement, bool assembly_block,
                  bool report_unbalanced);
+  // Reads one token at pos, which it advances past the token, and returns
+  // its kind. A literal runs at most to line_end; closed is cleared when
+  // it has no closing quote.
+  TokenKind scan_token(std::string_view text, std::size_t& pos, std::size_t line_end, bool& closed) const;
 
   Diagnostics& diagnostics_;
   const ParserOptions& options_;
   SourceInput& input_;
   // A deque never moves its strings, so views into them stay valid.
   std::deque<std::string> texts_;
+  std::string joined_;  // run_together's text
 };
 
 }  // namespace parser

@@ -162,14 +162,42 @@ TEST_F(PreprocessorTest, PastedSlashesEndTheLine) {
   }
 }
 
-TEST_F(PreprocessorTest, MacrosNestOnlySoDeep) {
-  const int deep = parser::MacroExpander::MAX_NESTING + 1;
-  std::string source = "#define f(x) x\n";
-  for (int i = 0; i < deep; ++i) source += "f(";
-  source += "1";
-  for (int i = 0; i < deep; ++i) source += ")";
-  start(source + "\n");
-  EXPECT_EQ(messages([&] { lines(); }), "#error cp8 m.c:2 macro expansion too deep\n");
+// Expansions seen from the line they stand in: what an expansion ends with
+// meets what follows it, and an invocation error stops only the list the
+// name stands in.
+TEST_F(PreprocessorTest, ExpansionsMeetWhatFollowsThem) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> options;
+    const char* lines;
+    const char* messages;
+  };
+  const Case cases[] = {
+      // "defined" takes its operand from after the expansion that gave it.
+      {"#define D defined\n#define X\nD X D(X) D (Y)\n", {}, "1 1 0", ""},
+      // A "defined" that ends an argument takes its operand where the
+      // argument is put.
+      {"#define F(a) a X\n#define X\nF(defined) F(defined Y)\n", {}, "1 0", ""},
+      // An error inside an expansion leaves the rest of that expansion as
+      // it is; the line after it is expanded.
+      {"#define two(a,b) a b\n#define W two(1) rest two(5,6)\nW after two(3,4)\n",
+       {},
+       "two(1) rest two(5,6) after 3 4",
+       "#error cp8 m.c:3 missing argument for macro two\n"},
+      // An empty argument pasted leaves nothing that the next "##" pastes
+      // with, not the token before it.
+      {"#define t(x,y,z) a x ## y ## z\nt(,,12) t(,,) t(1,,)\n", {"-c99"}, "a 12 a a 1", ""},
+      // A name that expands to nothing at the end of an expansion keeps a
+      // comment before it.
+      {"#define N\n#define C c /* k */N\nC d\n", {}, "c /* k */ d", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    start(c.source, c.options);
+    std::string seen;
+    EXPECT_EQ(messages([&] { seen = lines(); }), c.messages);
+    EXPECT_EQ(seen, c.lines);
+  }
 }
 
 }  // namespace
