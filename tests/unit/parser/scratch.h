@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace parser_test {
@@ -22,8 +24,13 @@ class Scratch {
  public:
   Scratch() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    // A short random part keeps apart the runs of other build trees on
+    // the same machine (short: some tests print these paths in lines of
+    // limited width).
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "%04x", static_cast<unsigned>(std::random_device{}() & 0xFFFF));
     root_ = std::filesystem::path(testing::TempDir()) /
-            (std::string("cp8.") + info->test_suite_name() + "." + info->name());
+            (std::string("cp8") + tag + "." + info->test_suite_name() + "." + info->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
   }
