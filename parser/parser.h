@@ -5,7 +5,9 @@
 #include <span>
 #include <string>
 
+#include "parser/declarations/declarations.h"
 #include "parser/diagnostics.h"
+#include "parser/expressions/expressions.h"
 #include "parser/literal_pool.h"
 #include "parser/names.h"
 #include "parser/options.h"
@@ -48,6 +50,9 @@ struct Parser {
   TypeRules types{*this};
   // Space modifiers, default spaces and the placement pragmas.
   SpaceModel spaces{*this};
+  // Scopes, specifiers and declarators; expressions.
+  Declarations declarations{*this};
+  Expressions expressions{*this};
 };
 
 // Runs cp8 over its command line (the program path first) and returns the

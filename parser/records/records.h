@@ -205,6 +205,10 @@ inline constexpr std::uint8_t CONTENTS = 0x01;  // the object's value; without i
 inline constexpr std::uint8_t NAMED = 0x02;     // symbol is set
 inline constexpr std::uint8_t LITERAL = 0x04;   // literal is set: a string or floating constant
 inline constexpr std::uint8_t INIT_TARGET = 0x08;
+// An integer constant known only through constant propagation or const
+// replacement, or folded from one: comparisons of it follow the usual
+// conversions, as they would at run time.
+inline constexpr std::uint8_t KNOWN_VALUE = 0x10;
 inline constexpr std::uint8_t ZERO_DIVISOR = 0x20;  // place holds the token to report at
 inline constexpr std::uint8_t ZERO_MODULUS = 0x40;
 }  // namespace leaf

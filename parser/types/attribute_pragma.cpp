@@ -80,8 +80,5 @@ void SpaceModel::apply_pragma_attribute(Symbol& declaration) {
   }
 }
 
-bool SpaceModel::pragma_attribute(TokenList&) {
-  parser_.diagnostics.fatal("#pragma attribute is not available yet");
-}
 
 }  // namespace parser

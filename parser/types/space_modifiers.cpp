@@ -123,11 +123,17 @@ std::uint16_t SpaceModel::apply_default_space(std::uint16_t word, StorageClass s
 }
 
 // The space modifiers are registered once the source and the "-h" files
-// are open; from then on the placement pragmas are carried out.
+// are open. From then on the placement pragmas are carried out, and "#if"
+// operands see the enumeration constants that the ordinary scope knows.
 void register_space_modifiers(Parser& parser) {
   if (parser.options.model != 0) parser.spaces.apply_model_option(static_cast<unsigned>(parser.options.model));
   parser.spaces.init_space_modifiers();
   parser.preprocessor.placement_pragmas = &parser.spaces;
+  parser.preprocessor.enumeration_value = [&parser](std::string_view name) -> std::optional<std::int32_t> {
+    const Symbol* constant = parser.declarations.enumeration_constant(parser.names.intern_name(name));
+    if (constant == nullptr) return std::nullopt;
+    return constant->value;
+  };
 }
 
 }  // namespace parser

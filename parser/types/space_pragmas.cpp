@@ -204,4 +204,33 @@ bool SpaceModel::pragma_section(TokenList& operands) {
   return source.finish();
 }
 
+bool SpaceModel::pragma_attribute(TokenList& operands) {
+  Declarations& declarations = parser_.declarations;
+  Diagnostics& diagnostics = parser_.diagnostics;
+  OperandSource source(parser_.tokens, operands);
+  Symbol record{};
+  declarations.parse_decl_specifiers(record, ClassList::any);
+  if (!declarations.parse_declarator(record)) {
+    diagnostics.report("invalid #pragma attribute syntax");
+    return source.finish();
+  }
+  InternedName* name = record.name;
+  if (name == nullptr) {
+    diagnostics.report("missing #pragma attribute name");
+    return source.finish();
+  }
+  const int length = static_cast<int>(name->text.size());
+  if (Declarations::find_symbol(name, attribute_list, nullptr) != nullptr) {
+    diagnostics.report("duplicate #pragma attribute name %.*s", length, name->text.c_str());
+  } else if (Declarations::find_symbol(name, declarations.ordinary_scope, nullptr) != nullptr) {
+    diagnostics.report("redeclared #pragma attribute name %.*s", length, name->text.c_str());
+  } else {
+    Symbol* entry = parser_.records.new_symbol(attribute_list, name, record.storage, record.type);
+    entry->space = record.space;
+    entry->flags = record.flags;
+    entry->value = record.value;
+  }
+  return source.finish();
+}
+
 }  // namespace parser

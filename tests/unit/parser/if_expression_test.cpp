@@ -103,7 +103,7 @@ TEST_F(IfExpressionTest, ShiftCountWarning) {
 }
 
 TEST_F(IfExpressionTest, EnumerationConstants) {
-  parser_->preprocessor.enumeration_value = [](std::string_view name) -> std::optional<std::int32_t> {
+  enumeration_hook_ = [](std::string_view name) -> std::optional<std::int32_t> {
     if (name == "RED") return 3;
     if (name == "LOW") return -2147483647 - 1;
     return std::nullopt;
@@ -112,7 +112,7 @@ TEST_F(IfExpressionTest, EnumerationConstants) {
 }
 
 TEST_F(IfExpressionTest, EnumerationConstantsStrict) {
-  parser_->preprocessor.enumeration_value = [](std::string_view) -> std::optional<std::int32_t> { return 3; };
+  enumeration_hook_ = [](std::string_view) -> std::optional<std::int32_t> { return 3; };
   EXPECT_EQ(decide("RED", {"-sa"}), "no");
 }
 

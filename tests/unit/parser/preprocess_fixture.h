@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +25,8 @@ class PreprocessFixture : public testing::Test {
   // its source. Hooks set on the parser before stay.
   void start(const std::string& text, const std::vector<std::string>& options = {}) {
     auto fresh = std::make_unique<parser::Parser>();
-    fresh->preprocessor.enumeration_value = parser_->preprocessor.enumeration_value;
-    // A parser's own pragma handler goes with it.
-    if (parser_->preprocessor.placement_pragmas != &parser_->spaces)
-      fresh->preprocessor.placement_pragmas = parser_->preprocessor.placement_pragmas;
+    if (enumeration_hook_) fresh->preprocessor.enumeration_value = enumeration_hook_;
+    if (pragmas_hook_ != nullptr) fresh->preprocessor.placement_pragmas = pragmas_hook_;
     parser_ = std::move(fresh);
     parser::ParserOptions& o = parser_->options;
     std::vector<std::string> arguments = options;
@@ -63,6 +62,10 @@ class PreprocessFixture : public testing::Test {
     }
     return testing::internal::GetCapturedStderr();
   }
+
+  // Hooks that each fresh parser gets in place of its own.
+  std::function<std::optional<std::int32_t>(std::string_view)> enumeration_hook_;
+  parser::PlacementPragmas* pragmas_hook_ = nullptr;
 
   Scratch scratch_;
   std::unique_ptr<parser::Parser> parser_ = std::make_unique<parser::Parser>();

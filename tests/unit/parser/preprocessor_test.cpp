@@ -41,7 +41,7 @@ class FakePlacementPragmas : public parser::PlacementPragmas {
 
 TEST_F(PreprocessorTest, PlacementPragmasGetTheirOperandsUnexpanded) {
   FakePlacementPragmas pragmas;
-  parser_->preprocessor.placement_pragmas = &pragmas;
+  pragmas_hook_ = &pragmas;
   const std::string source =
       "#define M far\n"
       "#pragma space extern @M\n"

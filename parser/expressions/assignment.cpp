@@ -1,0 +1,147 @@
+// Assignment operators: =, the compound assignments, x++ and x-- (the
+// prefix forms arrive as += 1 and -= 1). The target is checked, the store
+// recorded for constant propagation, and the operand types checked.
+#include "parser/expressions/expressions.h"
+#include "parser/parser.h"
+
+namespace parser {
+
+namespace {
+
+// The unsigned integer type of a bit-field's unit.
+BasicType unit_type(TypeKind kind) {
+  switch (kind) {
+    case TypeKind::char_bitfield:
+      return BasicType::unsigned_char;
+    case TypeKind::short_bitfield:
+      return BasicType::unsigned_short;
+    case TypeKind::int_bitfield:
+      return BasicType::unsigned_int;
+    default:
+      return BasicType::unsigned_long;
+  }
+}
+
+}  // namespace
+
+ExprNode* Expressions::check_assignment(ExprNode* node) {
+  if (node->left == nullptr || node->right == nullptr) return node;
+  Diagnostics& diagnostics = parser_.diagnostics;
+  TypeRules& types = parser_.types;
+  const ParserOptions& options = parser_.options;
+  const ExprOp op = node->op;
+  const ExprOp working = op == ExprOp::post_increment   ? ExprOp::add_assign
+                         : op == ExprOp::post_decrement ? ExprOp::subtract_assign
+                                                        : op;
+  ExprNode* target = node->left;
+  Type* target_type = integer_type_of(target->type);
+
+  if (target->is_leaf() && target->has_leaf(leaf::NAMED)) {
+    Symbol* symbol = target->symbol;
+    symbol->prev_assign_stamp = symbol->assign_stamp;
+    symbol->assign_stamp = assignment_counter++;
+    symbol->flags |= mark::ASSIGNED;
+  }
+  replace_const_read(node->right);
+  if (!options.no_constant_propagation) {
+    if (ternary_depth > 0)
+      clear_known_values();
+    else if (is_aggregate_kind(target_type->kind))
+      forget_known_values(target);
+    else
+      record_known_value(node, node->right);
+  }
+  if (options.extra_checks) check_assignment_range(working, target->type, node->right);
+
+  if (target_type->is(TypeKind::bit) && op == ExprOp::assign) {
+    ExprNode* value = node->right;
+    const Type* value_type = integer_type_of(value->type);
+    const bool one_bit = value_type->is(TypeKind::bit) ||
+                         (is_bitfield_kind(value_type->kind) && value_type->bit_width == 1);
+    if (!one_bit) {
+      if (is_int_constant(value)) {
+        if (value->value != 0 && value->value != 1) value->value = 1;
+      } else if (make_test_expression(node->right) == nullptr) {
+        diagnostics.report("invalid bit assignment");
+      }
+    }
+  }
+
+  if (working == ExprOp::shift_left_assign || working == ExprOp::shift_right_assign) {
+    const Type* count = integer_type_of(node->right->type);
+    if (is_floating_kind(count->kind)) diagnostics.report("invalid shift count type");
+    if (count->is(TypeKind::long_) || count->is(TypeKind::unsigned_long))
+      node->right = convert_to_type(node->right, basic(BasicType::int_));
+  }
+
+  node->type = target->type;
+  if ((op == ExprOp::post_increment || op == ExprOp::post_decrement) && is_bitfield_kind(target_type->kind))
+    node->type = basic(unit_type(target_type->kind));
+
+  if (target_type->is(TypeKind::array) || target_type->is(TypeKind::function) || target_type->is(TypeKind::void_))
+    diagnostics.report("invalid assignment type");
+
+  // The target must be an lvalue.
+  if (target->has_node(node::COMPUTED) || (!target->is_leaf() && target->op != ExprOp::indirect)) {
+    diagnostics.report("invalid lvalue");
+  } else if (target->op == ExprOp::indirect) {
+    if ((target->left->type->pointee_space & space::CONST) != 0) diagnostics.report("const assignment");
+  } else if (!target->has_leaf(leaf::INIT_TARGET)) {
+    if (!target->has_leaf(leaf::CONTENTS) || target->has_node(node::CAST))
+      diagnostics.report("invalid lvalue");
+    else if (target->symbol != nullptr && (target->symbol->space & space::CONST) != 0)
+      diagnostics.report("const assignment");
+  }
+
+  ExprNode* value = node->right;
+  const Type* value_type = integer_type_of(value->type);
+  if (is_aggregate_kind(target_type->kind)) {
+    if (target_type->members == nullptr)
+      diagnostics.report("incomplete type for assignment");
+    else if (!types.same_type(target_type, value->type))
+      diagnostics.report("incompatible types in struct/union assignment");
+    if (op != ExprOp::assign) diagnostics.report("invalid struct/union operation");
+  } else if (target_type->is(TypeKind::pointer)) {
+    decay(value);
+    value_type = value->type;
+    if (op == ExprOp::assign) {
+      if (!(is_int_constant(value) && value->value == 0) && !types.assignable_types(target_type, value_type))
+        diagnostics.report("incompatible pointer types");
+    } else if ((working == ExprOp::add_assign || working == ExprOp::subtract_assign) &&
+               is_integer_kind(value_type->kind)) {
+      if (is_int_constant(value) && value->value == 0) return target;
+      const std::uint32_t element = TypeRules::quiet_size(target_type->base);
+      if (is_int_constant(value)) {
+        value->value = wrap::multiply(value->value, static_cast<std::int32_t>(element));
+      } else if (element > 1) {
+        node->right = check_binary(new_node(ExprOp::multiply, value,
+                                            make_constant(static_cast<std::int32_t>(element), basic(BasicType::int_)),
+                                            nullptr));
+      }
+    } else if (working == ExprOp::add_assign || working == ExprOp::subtract_assign) {
+      diagnostics.report("incompatible pointer operand");
+    } else {
+      diagnostics.report("incompatible pointer operation");
+    }
+  } else {
+    if (value_type->is(TypeKind::pointer) && !target_type->is(TypeKind::bit))
+      diagnostics.report("incompatible pointer assignment");
+    else if (is_aggregate_kind(value_type->kind))
+      diagnostics.report("incompatible struct/union assignment");
+    else if (value_type->is(TypeKind::void_))
+      diagnostics.report("illegal void usage");
+    if (is_floating_kind(target_type->kind) || is_floating_kind(value_type->kind)) {
+      if (working != ExprOp::assign && working != ExprOp::add_assign && working != ExprOp::subtract_assign &&
+          working != ExprOp::multiply_assign && working != ExprOp::divide_assign)
+        diagnostics.report("invalid floating point operation");
+      else if (working == ExprOp::divide_assign && is_float_constant(value) && float_value(value) == 0)
+        mark_zero_divisor(value, leaf::ZERO_DIVISOR);
+    }
+  }
+
+  if (is_float_constant(node->right) && !is_floating_kind(target_type->kind) && is_integer_kind(target_type->kind))
+    node->right = convert_to_type(node->right, target->type);
+  return node;
+}
+
+}  // namespace parser

@@ -1,0 +1,208 @@
+// Expressions: the expression parser and the checkers that give every node
+// its type, report misuse and fold the tree while it is built; constant
+// propagation and const replacement.
+//
+// The parser reads primary, postfix and prefix forms and combines them by
+// precedence climbing; every node goes to its checker (check_unary,
+// check_cast, check_assignment, check_binary) as soon as its operands are
+// complete, so types are known and constants folded on the way up.
+//
+// Constant arithmetic is done on 32-bit values in unsigned host
+// arithmetic: it wraps as the target does and never meets undefined
+// behaviour on the host.
+#pragma once
+
+#include <cstdint>
+
+#include "parser/records/pools.h"
+#include "parser/records/records.h"
+#include "parser/token_kinds.h"
+
+namespace parser {
+
+struct Parser;
+struct Token;
+
+// How parse_constant_expression treats a missing expression.
+enum class ConstantMode {
+  optional,      // absent silently (an array dimension)
+  required,      // "missing expression"
+  preprocessor,  // as required, with const replacement on even under -nc (#if, #elif)
+};
+
+// A constant expression's value: the value of its (folded) leaf, and the
+// type it has. Absent: value 0.
+struct ConstantValue {
+  bool present = false;
+  std::int32_t value = 0;
+  Type* type = nullptr;
+};
+
+// Wrapping 32-bit arithmetic on the target's values.
+namespace wrap {
+inline std::int32_t from(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+inline std::uint32_t bits(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+inline std::int32_t add(std::int32_t a, std::int32_t b) { return from(bits(a) + bits(b)); }
+inline std::int32_t subtract(std::int32_t a, std::int32_t b) { return from(bits(a) - bits(b)); }
+inline std::int32_t multiply(std::int32_t a, std::int32_t b) { return from(bits(a) * bits(b)); }
+inline std::int32_t negate(std::int32_t a) { return from(0u - bits(a)); }
+// Signed division and remainder; the one quotient that does not fit wraps
+// (INT32_MIN / -1 is INT32_MIN, its remainder 0). The divisor is not 0.
+inline std::int32_t divide(std::int32_t a, std::int32_t b) { return b == -1 ? negate(a) : a / b; }
+inline std::int32_t remainder(std::int32_t a, std::int32_t b) { return b == -1 ? 0 : a % b; }
+// Shifts by any count: 32 or more (or negative) leaves 0, or the sign for
+// an arithmetic right shift.
+inline std::int32_t shift_left(std::int32_t a, std::int32_t count) {
+  return count < 0 || count >= 32 ? 0 : from(bits(a) << count);
+}
+inline std::int32_t shift_right_unsigned(std::uint32_t a, std::int32_t count) {
+  return count < 0 || count >= 32 ? 0 : from(a >> count);
+}
+inline std::int32_t shift_right_signed(std::int32_t a, std::int32_t count) {
+  if (count < 0 || count >= 32) return a < 0 ? -1 : 0;
+  return a < 0 ? from(~(~bits(a) >> count)) : from(bits(a) >> count);
+}
+// The value of a binary operator over two values; a division or remainder
+// by 0 gives 0 (the callers that must report it look first).
+// unsigned_arithmetic: / and % are unsigned; unsigned_shift: >> is.
+std::int32_t apply_operator(ExprOp op, std::int32_t a, std::int32_t b, bool unsigned_arithmetic, bool unsigned_shift);
+}  // namespace wrap
+
+// The value cut to the width of an integer kind (char 8 bits, short and int
+// 16, signed ones sign-extended); other kinds keep it.
+std::int32_t cut_to_kind(std::int32_t value, TypeKind kind);
+
+class Expressions {
+ public:
+  explicit Expressions(Parser& parser) : parser_(parser) {}
+  Expressions(const Expressions&) = delete;
+  Expressions& operator=(const Expressions&) = delete;
+
+  // Expression parser --------------------------------------------------
+  // A full expression, or null when none starts here; the token after it
+  // is pushed back. discard: the value is not used (expression statements).
+  ExprNode* parse_comma_expression(bool discard);
+  // One expression without a top-level comma, or null.
+  ExprNode* parse_assignment_expression();
+  // One operand with its postfix operators, or null (token pushed back).
+  // preceding: the unary operator just read, or leaf.
+  ExprNode* parse_unary_expression(ExprOp preceding = ExprOp::leaf);
+  // Turns the expression into a test in place and returns it; null for an
+  // operand of a type that cannot be tested.
+  ExprNode* make_test_expression(ExprNode*& place);
+  // After "(": a type name and its ")" as a cast node, or null.
+  ExprNode* parse_type_name();
+  // Reads an integer constant expression.
+  ConstantValue parse_constant_expression(ConstantMode mode);
+
+  // Leaves, constants and conversions ----------------------------------
+  static bool is_int_constant(const ExprNode* node);
+  static bool is_scalar_constant(const ExprNode* node);
+  static bool is_float_constant(const ExprNode* node);
+  static bool is_address_constant(const ExprNode* node);
+  // A leaf standing for an address: no contents, not retyped by a cast.
+  static bool is_plain_address_leaf(const ExprNode* node);
+
+  // The node (or a new one) as an integer constant of type int.
+  ExprNode* make_int_constant(ExprNode* node, std::int32_t value);
+  // A new integer constant of the type.
+  ExprNode* make_constant(std::int32_t value, Type* type);
+  // A new floating constant of the type, its value pooled.
+  ExprNode* make_float_constant(double value, Type* type);
+  double float_value(const ExprNode* node) const;
+  // The current token, kept for a message given later at its place.
+  const Token* copy_current_token();
+  // The value cut to the type's width (nothing with -cc).
+  std::int32_t truncate_constant(std::int32_t value, const Type* type) const;
+  void truncate_constant(ExprNode* constant, const Type* type) const;
+  ExprNode* convert_to_type(ExprNode* expression, Type* type);
+  // An array or function expression becomes a pointer; the new type.
+  Type* decay_to_pointer(ExprNode* expression);
+  void decay(ExprNode* expression);
+  ExprNode* check_cast(ExprNode* cast);
+  bool same_expression(const ExprNode* first, const ExprNode* second, bool strict);
+  bool is_pure(const ExprNode* node) { return same_expression(node, node, true); }
+  ExprNode* negate_condition(ExprNode* test);
+  void check_assignment_range(ExprOp op, Type* target, ExprNode* value);
+  ExprNode* simplify_bit_test(ExprNode* comparison);
+
+  // Operators -------------------------------------------------------------
+  ExprNode* check_unary(ExprNode* node);
+  ExprNode* check_binary(ExprNode* node);
+  ExprNode* check_assignment(ExprNode* node);
+
+  // Constant propagation and const replacement ----------------------------
+  ExprNode* replace_const_read(ExprNode*& place);
+  ExprNode* known_value(const ExprNode* read);
+  void record_known_value(ExprNode* assignment, ExprNode* value);
+  void forget_known_values(const ExprNode* structure);
+  void clear_known_values() { known_values_ = nullptr; }
+  // The list of known values as it stands; the statement parts save it
+  // around branches and compare it with what comes back.
+  ExprNode* known_values() const { return known_values_; }
+  void restore_known_values(ExprNode* list) { known_values_ = list; }
+
+  // Late folding: the zero divisors found while folding are reported.
+  void fold_expression(ExprNode* node);
+
+  // State kept for the other parts -----------------------------------------
+  int ternary_depth = 0;      // open ?: operators
+  int conditional_depth = 0;  // open operands of &&, || and ?:
+  int call_count = 0;         // calls in the current function, @inline ones left out
+  int pending_inline_calls = 0;
+  int loop_depth = 0;                   // set by the statement parts
+  bool static_initializer_mode = false;  // set by the initialiser parts
+  bool member_address_mode = false;
+  // Stamps named targets; starts at 1.
+  std::uint32_t assignment_counter = 1;
+
+  // The deepest nesting of operands, and the most nodes of one expression:
+  // a larger expression ends the run, as no later walk over it could go
+  // on safely.
+  static constexpr int MAX_NESTING = 256;
+  static constexpr int MAX_EXPRESSION_NODES = 4000;
+
+ private:
+  friend class ExpressionScope;
+  ExprNode* new_node(ExprOp op);
+  ExprNode* new_node(ExprOp op, ExprNode* left, ExprNode* right, Type* type);
+  Type* basic(BasicType which);
+  Type* pointer_to(Type* base, std::uint16_t pointee_space);
+
+  // Parser pieces (expression_parser.cpp).
+  ExprNode* read_binary_operator();
+  ExprNode* parse_binary_rhs(ExprOp pending, ExprNode* left, ExprNode*& next);
+  ExprNode* parse_identifier(const Token& token);
+  ExprNode* parse_parenthesis();
+  ExprNode* parse_sizeof();
+  ExprNode* parse_postfix(ExprNode* operand);
+  ExprNode* parse_call(ExprNode* callee);
+  ExprNode* member_access(ExprNode* pointer);
+  ExprNode* take_member_address(ExprNode* operand);
+  ExprNode* discard_result_forms(ExprNode* expression, bool discard);
+
+  // Binary operators (binary.cpp).
+  ExprNode* check_conditional(ExprNode* node);
+  ExprNode* check_logical(ExprNode* node);
+  ExprNode* check_pointer_arithmetic(ExprNode* node);
+  ExprNode* check_arithmetic(ExprNode* node);
+  ExprNode* check_comparison(ExprNode* node);
+  ExprNode* fold_integer_constants(ExprNode* node, Type* type);
+  bool compare_constants(ExprOp op, const ExprNode* left, const ExprNode* right);
+  ExprNode* fold_float_constants(ExprNode* node, Type* type);
+  void mark_zero_divisor(ExprNode* divisor, std::uint8_t flag);
+
+  void depth_check();
+
+  Parser& parser_;
+  ExprNode* known_values_ = nullptr;
+  // The symbol the identifier rule made for an undeclared name just now.
+  Symbol* just_declared_ = nullptr;
+  // Const replacement: off while a sizeof operand is read, on for #if.
+  bool const_replacement_off_ = false;
+  bool const_replacement_forced_ = false;
+  int nesting_ = 0;
+  int nodes_ = 0;
+};
+
+}  // namespace parser
