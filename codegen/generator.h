@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "codegen/function/code_buffer.h"
 #include "codegen/options.h"
 #include "codegen/output/external_lists.h"
 #include "codegen/output/formatter.h"
@@ -108,6 +109,7 @@ class Generator {
   SpaceModifierState space_modifiers;
   DeclarationState declarations;
   TreeArena trees;  // the nodes of the statement being generated
+  FunctionCode code;  // the function being generated: its text, blocks and nodes
 };
 
 // Writes one message line and sets error_flag. The message and its argument

@@ -1,6 +1,7 @@
 #include "codegen/reader/declarations.h"
 
 #include "codegen/function/function_hooks.h"
+#include "codegen/function/switch_code.h"
 #include "codegen/generator.h"
 #include "codegen/output/formatter.h"
 #include "codegen/output/sections.h"
