@@ -93,7 +93,7 @@ class FrameBuilder {
       asm_printf(g_, "%E\"%p:-%l.%l\";", {g_.code.debug_name, frame_, stack_bytes_});
     if (!f_.nostack)
       asm_printf(g_, " .dcall \"%u,%u%p%p\";",
-                 {stack_bytes_ + 2, f_.arg_size, interrupt ? ";" : ",", g_.run.function_name});
+                 {stack_bytes_ + 2, f_.arg_size, interrupt ? verbatim(";") : std::string(","), g_.run.function_name});
   }
 
  private:
@@ -117,7 +117,7 @@ class FrameBuilder {
     const std::string& name = f_.static_frame_name;
     std::int64_t args = static_cast<std::int64_t>(f_.arg_size) + f_.first_arg_class;
     if ((f_.flags & SYM_NOSHARE) == 0) {
-      asm_printf(g_, " .dcall \"%u,%u%p%p\";", {frame_, args, interrupt ? ";" : ",", name});
+      asm_printf(g_, " .dcall \"%u,%u%p%p\";", {frame_, args, interrupt ? verbatim(";") : std::string(","), name});
       asm_printf(g_, " xref %p;", {name});
       g_.sections.current = 0;
     } else {

@@ -62,7 +62,7 @@ class FunctionReader {
     f_.flags = attributes.flags;
     f_.struct_result_size = attributes.size;
     reset_function_code(g_);
-    code_.debug_name = verbatim(g_.declarations.file_name) + "~" + verbatim(run.plain_name);
+    code_.debug_name = verbatim(g_.declarations.file_name) + "{" + verbatim(run.plain_name);
     code_.entry = new_label_block(g_);
     block(code_.entry).flags = BLOCK_MARKED;
     code_.current = Link::head_of(code_.entry);
@@ -191,11 +191,16 @@ class FunctionReader {
     return reachable() ? &sink : nullptr;
   }
 
-  // The statement's first node gets the listing lines.
-  void statement_made(Link before) {
+  // The statement's first node gets the listing lines: those of the
+  // statement's start (an assembly line moves the current line on).
+  void statement_made(Link before, std::uint16_t line) {
     NodeId first = before.kind == Link::Kind::block_head ? block(before.id).first
                                                           : code_.nodes[static_cast<std::size_t>(before.id)].next;
-    if (first != NO_NODE) attach_line_info(g_, first);
+    if (first == NO_NODE) return;
+    std::uint16_t current = g_.run.line;
+    g_.run.line = line;
+    attach_line_info(g_, first);
+    g_.run.line = current;
   }
 
   void end_statement() {
@@ -208,7 +213,7 @@ class FunctionReader {
     TreeNode* tree = read_expression_tree(g_, false, spills());
     if (reachable()) {
       gen_expression_statement(g_, tree);
-      statement_made(before);
+      statement_made(before, g_.run.line);
     }
     end_statement();
   }
@@ -220,7 +225,7 @@ class FunctionReader {
     TreeNode* right = read_expression_tree(g_, false, spills());
     if (reachable()) {
       gen_conditional_jump(g_, relation, find_label_block(g_, label), left, right);
-      statement_made(before);
+      statement_made(before, g_.run.line);
     }
     end_statement();
   }
@@ -229,8 +234,9 @@ class FunctionReader {
     std::string text = in().chars(in().u8());
     if (!reachable()) return;
     Link before = code_.current;
+    std::uint16_t line = g_.run.line;
     gen_asm_line(g_, text);
-    statement_made(before);
+    statement_made(before, line);
   }
 
   // A source position: the current line, and with line information a
