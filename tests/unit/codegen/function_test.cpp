@@ -3,10 +3,11 @@
 // adjustments.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "codegen/function/branch_layout.h"
 #include "codegen/function/code_buffer.h"
@@ -15,7 +16,9 @@
 #include "codegen/generator.h"
 #include "codegen/output/formatter.h"
 #include "codegen/output/sections.h"
+#include "include/ir_format.h"
 #include "support/options.h"
+#include "tests/unit/codegen/captured_output.h"
 
 namespace codegen {
 namespace {
@@ -25,10 +28,7 @@ class FunctionTest : public ::testing::Test {
   void SetUp() override {
     support::set_tool_name("cg8");
     g_ = std::make_unique<Generator>();
-    seen_ = 0;
-    file_ = std::tmpfile();
-    ASSERT_NE(file_, nullptr);
-    g_->output.sink = file_;
+    output_ = std::make_unique<CapturedOutput>(*g_);
     init_default_sections(*g_);
     reset_function_code(*g_);
     g_->run.function_name = "<@f";
@@ -36,22 +36,13 @@ class FunctionTest : public ::testing::Test {
     g_->code.blocks[static_cast<std::size_t>(g_->code.entry)].flags = BLOCK_MARKED;
     g_->code.current = Link::head_of(g_->code.entry);
   }
-  void TearDown() override { std::fclose(file_); }
   // A fresh function for the next case of a test.
   void restart() {
-    TearDown();
+    output_.reset();
     SetUp();
   }
 
-  std::string text() {
-    flush_output(*g_);
-    std::string all;
-    std::rewind(file_);
-    for (int c; (c = std::fgetc(file_)) != EOF;) all += static_cast<char>(c);
-    std::string fresh = all.substr(seen_);
-    seen_ = all.size();
-    return fresh;
-  }
+  std::string text() { return output_->take(); }
 
   // Building a function: a label's block becomes the current place.
   BlockId label(std::uint16_t number, std::uint16_t flags = 0) {
@@ -88,8 +79,7 @@ class FunctionTest : public ::testing::Test {
   }
 
   std::unique_ptr<Generator> g_;
-  std::FILE* file_ = nullptr;
-  std::size_t seen_ = 0;
+  std::unique_ptr<CapturedOutput> output_;
 };
 
 // Without the optimizer a long branch is written as a jump ("jp" with
@@ -208,6 +198,35 @@ TEST_F(FunctionTest, LineRecordsPendingBeforeAJumpPrintWithIt) {
   ret();
   // The jump to the next address is deleted; its line record stays.
   EXPECT_EQ(finish(" ret;", 1), "\t.dline\t\"a.c:7\"\n\tret\n");
+}
+
+TEST(BranchKinds, TableInvariants) {
+  // The conditional jump records' tags are the long kinds of their relations.
+  const std::pair<ir::Tag, std::string_view> jumps[] = {
+      {ir::Tag::IR_JUMP, "jra"},     {ir::Tag::IR_JUMP_LT, "jrslt"}, {ir::Tag::IR_JUMP_LE, "jrsle"},
+      {ir::Tag::IR_JUMP_GT, "jrsgt"}, {ir::Tag::IR_JUMP_GE, "jrsge"}, {ir::Tag::IR_JUMP_EQ, "jreq"},
+      {ir::Tag::IR_JUMP_NE, "jrne"},
+  };
+  for (auto [tag, mnemonic] : jumps) {
+    const BranchKind* row = branch_kind(ir::byte_of(tag));
+    ASSERT_NE(row, nullptr) << mnemonic;
+    EXPECT_EQ(row->mnemonic, mnemonic);
+    EXPECT_TRUE(row->long_form);
+  }
+  for (const BranchKind& row : BRANCH_KIND_TABLE) {
+    SCOPED_TRACE(row.mnemonic);
+    EXPECT_EQ(branch_kind(row.kind), &row);  // no kind twice
+    EXPECT_EQ(BRANCH_KIND_TABLE[row.position].mnemonic, row.mnemonic);
+    EXPECT_EQ(BRANCH_KIND_TABLE[row.position + BRANCH_CONDITIONS].mnemonic, row.mnemonic);
+    EXPECT_EQ(branch_size(row.kind), !row.long_form ? 2 : row.position == 0 ? 3 : 5);
+    if (row.position == 0) continue;
+    // Opposites pair up, read the same flags and keep the form asked for.
+    const BranchKind* opposite = branch_kind(opposite_branch_kind(row.kind, row.long_form));
+    ASSERT_NE(opposite, nullptr);
+    EXPECT_EQ(opposite->long_form, row.long_form);
+    EXPECT_EQ(opposite_branch_kind(opposite->kind, false), short_branch_kind(row.kind));
+    EXPECT_EQ(opposite->size_byte & ~BRANCH_SIZE_MASK, row.size_byte & ~BRANCH_SIZE_MASK);
+  }
 }
 
 TEST(StackAdjust, TextByAmountAndFreeRegisters) {

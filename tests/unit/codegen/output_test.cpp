@@ -12,37 +12,25 @@
 #include "codegen/output/sections.h"
 #include "support/fatal.h"
 #include "support/options.h"
+#include "tests/unit/codegen/captured_output.h"
 
 namespace codegen {
 namespace {
 
-// A generator whose output goes to a temporary file that text() reads back.
+// A generator whose output text() reads back.
 class OutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     support::set_tool_name("cg8");
-    file_ = std::tmpfile();
-    ASSERT_NE(file_, nullptr);
-    g_.output.sink = file_;
     init_default_sections(g_);
   }
-  void TearDown() override { std::fclose(file_); }
 
   // Everything written since the last call.
-  std::string text() {
-    flush_output(g_);
-    std::string all;
-    std::rewind(file_);
-    for (int c; (c = std::fgetc(file_)) != EOF;) all += static_cast<char>(c);
-    std::string fresh = all.substr(seen_);
-    seen_ = all.size();
-    return fresh;
-  }
+  std::string text() { return output_.take(); }
   void reset_sections() { init_default_sections(g_); }
 
   Generator g_;
-  std::FILE* file_ = nullptr;
-  std::size_t seen_ = 0;
+  CapturedOutput output_{g_};
 };
 
 TEST_F(OutputTest, NotationBecomesAssemblerLines) {
