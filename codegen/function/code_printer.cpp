@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "codegen/function/branch_layout.h"
 #include "codegen/function/code_buffer.h"
@@ -16,11 +17,18 @@ class Printer {
   explicit Printer(Generator& g) : g_(g), code_(g.code) {}
 
   void run() {
+    // Listing records switch to each node's file; the input's current file
+    // is what it was once the function is written.
+    DeclarationState& d = g_.declarations;
+    std::string file = d.file_name;
+    std::string directory = d.directory;
     for (BlockId b = code_.first_block; b != NO_BLOCK; b = block(b).next) {
       if ((block(b).flags & BLOCK_REACHABLE) == 0) continue;
       label(b);
       for (NodeId n = block(b).first; n != NO_NODE; n = node(n).next) print_node(n);
     }
+    d.file_name = std::move(file);
+    d.directory = std::move(directory);
   }
 
  private:

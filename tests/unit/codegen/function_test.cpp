@@ -146,6 +146,25 @@ TEST_F(LayoutTest, BranchesOutOfReachStayLong) {
   }
 }
 
+TEST_F(LayoutTest, FarJumpsCountFourBytes) {
+  // In a function that crosses sections a long jump is written "jpf", 4
+  // bytes. Four of them between a branch and its target leave 112 filler
+  // bytes in reach only if they were counted as 3 bytes each, which they
+  // are not: the branch stays long.
+  g_->run.scross_off = false;
+  branch(JREQ, 1);
+  for (int i = 0; i < 4; ++i) branch(KIND_JUMP_LONG, 5);
+  code(" nop;", 112);
+  g_->code.current = Link::none();
+  label(1, BLOCK_MARKED);
+  code(" nop;", 200);
+  ret();
+  label(5, BLOCK_MARKED);
+  ret();
+  std::string out = finish(" ret;", 1);
+  EXPECT_EQ(out.substr(0, 22), "\tjrne\tL4\n\tjpf\tL1\nL4:\n\t") << out;
+}
+
 TEST_F(LayoutTest, ReturnsShareOneEpilogue) {
   // Three returns with a 5-byte epilogue: the second keeps it under a new
   // label, the first and third jump there.
