@@ -13,10 +13,13 @@
 #include "codegen/function/code_buffer.h"
 #include "codegen/function/frame.h"
 #include "codegen/function/jump_threading.h"
+#include "codegen/function/statement_hooks.h"
 #include "codegen/generator.h"
 #include "codegen/output/formatter.h"
 #include "codegen/output/sections.h"
+#include "codegen/trees/tree_node.h"
 #include "include/ir_format.h"
+#include "support/fatal.h"
 #include "support/options.h"
 #include "tests/unit/codegen/captured_output.h"
 
@@ -68,6 +71,7 @@ class FunctionTest : public ::testing::Test {
     append_code_node(*g_, NODE_RETURN, NO_BLOCK, 3);
     g_->code.current = Link::none();
   }
+  void first_argument(std::int32_t cls) { g_->function.first_arg_class = g_->function.first_arg_class_read = cls; }
   // Threads, lays out and prints the function with this epilogue.
   std::string finish(const std::string& epilogue, std::uint32_t size) {
     thread_function_jumps(*g_);
@@ -276,6 +280,72 @@ TEST(StackAdjust, TextByAmountAndFreeRegisters) {
     EXPECT_EQ(stack_adjust_text(g, c.n, c.free), c.text) << c.n << " free " << c.free;
     EXPECT_EQ(g.function.push_depth, -c.n);
   }
+}
+
+// The leaf loads that expression statements are until selection exists.
+class LeafLoadTest : public FunctionTest {
+ protected:
+  void SetUp() override {
+    FunctionTest::SetUp();
+    g_->types.keep_char_arguments();
+  }
+  TreeNode* leaf(std::uint8_t type, std::uint8_t reg, std::int8_t indirection, std::int32_t offset,
+                 const std::string& name = {}, std::uint16_t flags = 0) {
+    TreeNode* n = new_tree_node(*g_);
+    n->source.type = type;
+    n->source.reg = reg;
+    n->source.indirection = indirection;
+    n->source.offset = offset;
+    n->source.name = name;
+    n->source.flags = flags;
+    return n;
+  }
+  // The text the statement "target = value" makes.
+  std::string load(TreeNode* target, TreeNode* value) {
+    TreeNode* assign = new_tree_node(*g_);
+    set_tree_node(*assign, ir::byte_of(ir::Op::IR_OP_ASSIGN), target->source.type, 0, target, value);
+    gen_expression_statement(*g_, assign);
+    g_->code.current = Link::none();
+    g_->code.blocks[static_cast<std::size_t>(g_->code.entry)].flags |= BLOCK_MARKED;
+    std::string out = finish(" ret;", 1);
+    restart();
+    g_->types.keep_char_arguments();
+    return out;
+  }
+};
+
+TEST_F(LeafLoadTest, LeavesIntoTheSwitchAndResultRegisters) {
+  EXPECT_EQ(load(leaf(TYPE_UCHAR, REG_A, 0, 0), leaf(TYPE_UCHAR, 0, 0, 0)), "\tclr\ta\n");
+  EXPECT_EQ(load(leaf(TYPE_CHAR, REG_A, 0, 0), leaf(TYPE_CHAR, 0, 0, -56)), "\tld\ta,#200\n");
+  EXPECT_EQ(load(leaf(TYPE_INT, REG_X, 0, 0), leaf(TYPE_INT, 0, 0, 0x1234)), "\tldw\tx,#4660\n");
+  EXPECT_EQ(load(leaf(TYPE_LONG, REG_C_LREG, 0, 0), leaf(TYPE_LONG, 0, 0, -100000)),
+            "\tldw\tx,#65534\n\tldw\tc_lreg,x\n\tldw\tx,#31072\n\tldw\tc_lreg+2,x\n");
+  // Frame slots: a parameter above the return address, a local below OFST.
+  EXPECT_EQ(load(leaf(TYPE_UCHAR, REG_A, 0, 0), leaf(TYPE_UCHAR, REG_STACK_SLOT, 1, 3)),
+            "\tld\ta,(OFST+4,sp)\n");
+  EXPECT_EQ(load(leaf(TYPE_UINT, REG_X, 0, 0), leaf(TYPE_UINT, REG_STACK_SLOT, 1, -2)),
+            "\tldw\tx,(OFST-1,sp)\n");
+  EXPECT_EQ(load(leaf(TYPE_ULONG, REG_C_LREG, 0, 0), leaf(TYPE_ULONG, REG_STACK_SLOT, 1, 4)),
+            "\tldw\tx,(OFST+5,sp)\n\tldw\tc_lreg,x\n\tldw\tx,(OFST+7,sp)\n\tldw\tc_lreg+2,x\n");
+  EXPECT_EQ(load(leaf(TYPE_INT, REG_X, 0, 0), leaf(TYPE_INT, 0, 1, 2, "<v")), "\tldw\tx,_v+2\n");
+}
+
+TEST_F(LeafLoadTest, FirstArgumentStillInItsRegister) {
+  first_argument(1);
+  EXPECT_EQ(load(leaf(TYPE_CHAR, REG_A, 0, 0), leaf(TYPE_CHAR, REG_STACK_SLOT, 1, 0, {}, LOC_ARG_REGISTER)), "");
+  first_argument(1);
+  g_->function.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  TreeNode* lost = leaf(TYPE_CHAR, REG_STACK_SLOT, 1, 0, {}, LOC_ARG_REGISTER);
+  EXPECT_THROW(load(leaf(TYPE_CHAR, REG_A, 0, 0), lost), support::FatalError);
+}
+
+TEST_F(LeafLoadTest, OtherStatementsEndTheRun) {
+  // A far object, a value of another width, a target that is no register.
+  EXPECT_THROW(load(leaf(TYPE_INT, REG_X, 0, 0), leaf(TYPE_INT, 0, 1, 0, "f<v", LOC_FAR)), support::FatalError);
+  restart();
+  EXPECT_THROW(load(leaf(TYPE_UCHAR, REG_A, 0, 0), leaf(TYPE_INT, 0, 0, 1)), support::FatalError);
+  restart();
+  EXPECT_THROW(load(leaf(TYPE_INT, 0, 1, 0, "<v"), leaf(TYPE_INT, 0, 0, 1)), support::FatalError);
 }
 
 // The frame of one function: what is written in front of its code, and the
