@@ -94,22 +94,22 @@ constexpr Rule T3_PAIR{"T3", nullptr};   // reload through a copied pointer
 constexpr Rule T4{"T4", nullptr};
 constexpr Rule T5{"T5", nullptr};
 // Arithmetic and bit rules.
-constexpr Rule A0{"A0", nullptr};
-constexpr Rule A3{"A3", nullptr};
-constexpr Rule B0{"B0", nullptr};
-constexpr Rule B3{"B3", nullptr};
+constexpr Rule A0{"A0", rule_a0};
+constexpr Rule A3{"A3", rule_a3};
+constexpr Rule B0{"B0", rule_b0};
+constexpr Rule B3{"B3", rule_b3};
 constexpr Rule B4{"B4", nullptr};
-constexpr Rule B7{"B7", nullptr};
-constexpr Rule E0{"E0", nullptr};
-constexpr Rule I2{"I2", nullptr};
-constexpr Rule O0{"O0", nullptr};
-constexpr Rule R0{"R0", nullptr};
+constexpr Rule B7{"B7", rule_b7};
+constexpr Rule E0{"E0", rule_e0};
+constexpr Rule I2{"I2", rule_i2};
+constexpr Rule O0{"O0", rule_o0};
+constexpr Rule R0{"R0", rule_r0};
 constexpr Rule S0{"S0", nullptr};
-constexpr Rule S1{"S1", nullptr, late_test_memory};
-constexpr Rule S3{"S3", nullptr, late_shift_a};
-constexpr Rule S6{"S6", nullptr};
-constexpr Rule W0{"W0", nullptr};
-constexpr Rule W1{"W1", nullptr};
+constexpr Rule S1{"S1", rule_s1, late_test_memory};
+constexpr Rule S3{"S3", rule_s3, late_shift_a};
+constexpr Rule S6{"S6", rule_s6};
+constexpr Rule W0{"W0", rule_w0};
+constexpr Rule W1{"W1", rule_w1};
 // Compare and memory-operation rules.
 constexpr Rule C1{"C1", nullptr};
 constexpr Rule C2{"C2", nullptr};

@@ -71,6 +71,20 @@ bool late_copy_memory(const LineNode& line);         // L3: ld, ldw of memory, n
 bool late_pointer_word(const LineNode& line);        // I1: ldw of X or Y from or to a plain address
 
 // --- Rule functions, by family ------------------------------------------
-// (none written yet)
+// Arithmetic and bits (arithmetic_rules.cpp).
+bool rule_a0(Optimizer&, RuleCall&);
+bool rule_a3(Optimizer&, RuleCall&);
+bool rule_b0(Optimizer&, RuleCall&);
+bool rule_b3(Optimizer&, RuleCall&);
+bool rule_b7(Optimizer&, RuleCall&);
+bool rule_e0(Optimizer&, RuleCall&);
+bool rule_i2(Optimizer&, RuleCall&);
+bool rule_o0(Optimizer&, RuleCall&);
+bool rule_r0(Optimizer&, RuleCall&);
+bool rule_s1(Optimizer&, RuleCall&);
+bool rule_s3(Optimizer&, RuleCall&);
+bool rule_s6(Optimizer&, RuleCall&);
+bool rule_w0(Optimizer&, RuleCall&);
+bool rule_w1(Optimizer&, RuleCall&);
 
 }  // namespace optimizer

@@ -63,6 +63,10 @@ class Function:
         self.pointer = {"x": None, "y": None}   # what X and Y point to, when known
         self.paths = 0
         self.used = set()
+        # What every return of the function gives back: the code generator
+        # returns the same register on every path.
+        self.returned = pick.choice(["", "a", "x"])
+        self.flags_undefined = False     # a call came since the last compare
 
     # --- Helpers ----------------------------------------------------------
     def emit(self, text):
@@ -236,6 +240,11 @@ class Function:
 
     def compare(self):
         choice = self.pick.randrange(6)
+        if self.flags_undefined:
+            # A called routine leaves the flags undefined (the optimizer takes
+            # them as written): generated code compares before it branches.
+            choice = 0
+            self.flags_undefined = False
         if choice == 0:
             self.emit("cp\ta,%s" % self.byte_source())
         elif choice == 1:
@@ -303,6 +312,7 @@ class Function:
             self.forget(r)
 
     def call(self):
+        self.flags_undefined = True
         if self.routines and self.pick.randrange(2):
             self.call_routine()
             return
@@ -332,6 +342,7 @@ class Function:
         self.forget("x", "y")
 
     def call_routine(self):
+        self.flags_undefined = True
         name = self.pick.choice(sorted(self.routines))
         takes = ROUTINES[name]
         if "L" in takes:
@@ -399,7 +410,7 @@ class Function:
         self.paths += 1
         self.used.add("_path")
         self.emit("mov\t_path,#%d" % self.paths)
-        returned = self.pick.choice(["", "a", "x"])
+        returned = self.returned
         if returned == "a":
             self.load_a()
             self.lines.append("\tnoa")

@@ -1,0 +1,128 @@
+// The rewrite rules one at a time: each case switches every rule off but
+// the one it names, optimizes a small function and compares the lines. A
+// case whose output equals its input shows a guard that stops the rule.
+// That the rewrites keep what the code computes is checked by running the
+// lit inputs before and after on the simulator (tests/sim/equiv8.py).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chunk_fixture.h"
+#include "optimizer/optimizer.h"
+
+namespace optimizer {
+namespace {
+
+using testing::lines_of;
+
+struct RuleCase {
+  const char* rule;
+  std::vector<std::string> input;      // the function's lines, short form
+  std::vector<std::string> expected;   // what remains, short form
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.rule << ": " << (c.input.empty() ? "" : c.input.front()); }
+
+std::string text_of(const std::vector<std::string>& lines) {
+  std::string text = "_f:\nFL:\n";
+  for (const std::string& line : lines)
+    text += (line.ends_with(':') || line.starts_with(';') ? "" : "\t") + line + "\n";
+  return text + "FL:\n";
+}
+
+std::string optimized(const RuleCase& c) {
+  Optimizer optimizer;
+  optimizer.rule_disable_table.fill(0xff);
+  std::string id = c.rule;
+  optimizer.rule_disable_table[static_cast<std::size_t>(std::tolower(id[0]) - 'a')] &=
+      static_cast<std::uint8_t>(~(1u << (id[1] - '0')));
+  LineReader input(text_of(c.input));
+  optimizer.read_function_chunk(input);
+  optimizer.optimize_chunk();
+  return lines_of(optimizer);
+}
+
+std::string expected(const RuleCase& c) {
+  std::string text = "_f:\n";
+  for (const std::string& line : c.expected) text += line + "\n";
+  return text;
+}
+
+class RuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(RuleTest, Rewrites) { EXPECT_EQ(optimized(GetParam()), expected(GetParam())); }
+
+// clang-format off
+const RuleCase ARITHMETIC_CASES[] = {
+  {"A0", {"ld a,_v", "and a,#3", "and a,#6", "ld _w,a", "ret"}, {"ld a,_v", "and a,#2", "ld _w,a", "ret"}},
+  {"A0", {"ld a,_v", "and a,#0", "ld _w,a", "ret"}, {"clr a", "ld _w,a", "ret"}},
+  {"A0", {"ld a,_v", "and a,#12", "or a,#29", "ld _w,a", "ret"}, {"ld a,_v", "ld a,#29", "ld _w,a", "ret"}},
+  {"A0", {"ld a,_v", "and a,#255", "jrmi L1", "inc _w", "L1:", "ret"}, {"ld a,_v", "tnz a", "jrmi L1", "inc _w", "L1:", "ret"}},
+  {"O0", {"ld a,_v", "or a,#1", "or a,#4", "ld _w,a", "ret"}, {"ld a,_v", "or a,#5", "ld _w,a", "ret"}},
+  {"O0", {"ld a,_v", "or a,#15", "and a,#5", "ld _w,a", "ret"}, {"ld a,_v", "ld a,#5", "ld _w,a", "ret"}},
+  {"O0", {"ld a,_v", "or a,#3", "and a,#7", "ld _w,a", "ret"}, {"ld a,_v", "and a,#7", "or a,#3", "ld _w,a", "ret"}},
+  {"E0", {"ld a,_v", "xor a,#255", "ld _w,a", "ret"}, {"ld a,_v", "cpl a", "ld _w,a", "ret"}},
+  // cpl sets C, which the rlc reads.
+  {"E0", {"ld a,_v", "xor a,#255", "rlc a", "ld _w,a", "ret"}, {"ld a,_v", "xor a,#255", "rlc a", "ld _w,a", "ret"}},
+  {"E0", {"ld a,_v", "xor a,#0", "ld _w,a", "ret"}, {"ld a,_v", "ld _w,a", "ret"}},
+  {"A3", {"ld a,_v", "add a,#200", "add a,#100", "ld _w,a", "ret"}, {"ld a,_v", "add a,#44", "ld _w,a", "ret"}},
+  {"A3", {"ldw x,_p", "addw x,#3", "subw x,#3", "ldw _p,x", "ret"}, {"ldw x,_p", "ldw _p,x", "ret"}},
+  {"A3", {"clrw x", "addw x,#300", "ldw _p,x", "ret"}, {"ldw x,#300", "ldw _p,x", "ret"}},
+  {"A3", {"subw sp,#4", "addw sp,#2", "addw sp,#2", "ret"}, {"ret"}},
+  // The folded line would leave C otherwise.
+  {"A3", {"ld a,_v", "add a,#200", "add a,#100", "ld _w,a", "rlc _u", "ret"},
+         {"ld a,_v", "add a,#200", "add a,#100", "ld _w,a", "rlc _u", "ret"}},
+  {"A3", {"inc a", "ret"}, {"ret"}},
+  {"A3", {"ld a,_v", "add a,#1", "ld _w,a", "ret"}, {"ld a,_v", "inc a", "ld _w,a", "ret"}},
+  {"S6", {"ldw x,sp", "incw x", "ld a,(x)", "ld _w,a", "ldw x,sp", "addw x,#OFST+2", "ld a,(x)", "ld _w,a", "ret"},
+         {"ldw x,sp", "incw x", "ld a,(x)", "ld _w,a", "incw x", "ld a,(x)", "ld _w,a", "ret"}},
+  {"S6", {"ldw x,sp", "incw x", "pushw y", "ldw x,sp", "addw x,#OFST+0", "ld a,(x)", "ld _w,a", "popw y", "ret"},
+         {"ldw x,sp", "incw x", "pushw y", "subw x,#3", "ld a,(x)", "ld _w,a", "popw y", "ret"}},
+  {"B0", {"ld a,_f", "and a,#8", "jreq L1", "inc _u", "L1:", "ret"}, {"btjf _f,#3,L1", "inc _u", "L1:", "ret"}},
+  {"B0", {"ld _f,a", "bcp a,#2", "jrne L1", "inc _u", "L1:", "ret"}, {"ld _f,a", "btjt _f,#1,L1", "inc _u", "L1:", "ret"}},
+  {"B0", {"ld a,_f", "and a,#16", "cp a,#16", "jreq L1", "inc _u", "L1:", "ret"}, {"btjt _f,#4,L1", "inc _u", "L1:", "ret"}},
+  // A is read after the branch; the flags are read after the branch.
+  {"B0", {"ld a,_f", "and a,#8", "jreq L1", "inc _u", "L1:", "ld _w,a", "ret"},
+         {"ld a,_f", "and a,#8", "jreq L1", "inc _u", "L1:", "ld _w,a", "ret"}},
+  {"B0", {"ld a,_f", "and a,#8", "jreq L1", "inc _u", "L1:", "jrc L2", "inc _u", "L2:", "ret"},
+         {"ld a,_f", "and a,#8", "jreq L1", "inc _u", "L1:", "jrc L2", "inc _u", "L2:", "ret"}},
+  {"B0", {"ld a,(x)", "bcp a,#128", "jreq L1", "inc _u", "L1:", "ret"}, {"ld a,(x)", "jrpl L1", "inc _u", "L1:", "ret"}},
+  {"S1", {"tnz _v", "jrmi L1", "inc _w", "L1:", "ret"}, {"btjt _v,#7,L1", "inc _w", "L1:", "ret"}},
+  {"S1", {"tnz (x)", "jreq L1", "inc _w", "L1:", "ret"}, {"ld a,(x)", "jreq L1", "inc _w", "L1:", "ret"}},
+  {"S3", {"ld a,_v", "srl a", "sll a", "ld _w,a", "ret"}, {"ld a,_v", "and a,#254", "ld _w,a", "ret"}},
+  {"S3", {"ld a,_v", "sra a", "and a,#15", "ld _w,a", "ret"}, {"ld a,_v", "and a,#30", "sra a", "ld _w,a", "ret"}},
+  // Bits 7 and 6 of the mask differ after an arithmetic shift; C is read.
+  {"S3", {"ld a,_v", "sra a", "and a,#64", "ld _w,a", "ret"}, {"ld a,_v", "sra a", "and a,#64", "ld _w,a", "ret"}},
+  {"S3", {"ld a,_v", "srl a", "sll a", "ld _w,a", "rlc _u", "ret"}, {"ld a,_v", "srl a", "sll a", "ld _w,a", "rlc _u", "ret"}},
+  {"R0", {"ld a,_v", "sub a,_u", "rvf", "jrslt L1", "inc _w", "L1:", "ret"},
+         {"ld a,_v", "sub a,_u", "jrmi L1", "inc _w", "L1:", "ret"}},
+  {"R0", {"rvf", "ld _w,a", "ret"}, {"ld _w,a", "ret"}},
+  {"B7", {"bset _f,#3", "btjt _f,#3,L1", "inc _w", "L1:", "ret"}, {"bset _f,#3", "jra L1", "inc _w", "L1:", "ret"}},
+  {"B7", {"bres _f,#2", "btjt _f,#2,L1", "inc _w", "L1:", "ret"}, {"bres _f,#2", "inc _w", "ret"}},
+  {"B3", {"bset _p,#0", "bset _p,#1", "bres _p,#1", "bset _p,#2", "bset _p,#3", "ret"},
+         {"ld a,_p", "and a,#253", "or a,#13", "ld _p,a", "ret"}},
+  {"B3", {"bres _p,#0", "bres _p,#1", "bres _p,#2", "bres _p,#3", "bres _p,#4", "bres _p,#5", "bres _p,#6", "bres _p,#7", "ret"},
+         {"clr _p", "ret"}},
+  // The new store would write N and Z, which the branch reads.
+  {"B3", {"bres _p,#0", "bres _p,#1", "bres _p,#2", "bres _p,#3", "bres _p,#4", "bres _p,#5", "bres _p,#6", "bres _p,#7",
+          "jreq L1", "inc _w", "L1:", "ret"},
+         {"bres _p,#0", "bres _p,#1", "bres _p,#2", "bres _p,#3", "bres _p,#4", "bres _p,#5", "bres _p,#6", "bres _p,#7",
+          "jreq L1", "inc _w", "L1:", "ret"}},
+  {"I2", {"ld a,_v", "bcp a,#1", "jrne L1", "bcp a,#2", "jreq L1", "bcp a,#4", "jrne L1", "bcp a,#16", "jreq L1", "inc _w", "L1:", "ret"},
+         {"ld a,_v", "and a,#23", "cp a,#18", "jrne L1", "inc _w", "L1:", "ret"}},
+  // A bit tested twice is no run.
+  {"I2", {"ld a,_v", "bcp a,#1", "jrne L1", "bcp a,#1", "jreq L1", "bcp a,#4", "jrne L1", "bcp a,#16", "jreq L1", "inc _w", "L1:", "ret"},
+         {"ld a,_v", "bcp a,#1", "jrne L1", "bcp a,#1", "jreq L1", "bcp a,#4", "jrne L1", "bcp a,#16", "jreq L1", "inc _w", "L1:", "ret"}},
+  {"W0", {"ldw x,_p", "swapw x", "incw y", "swapw x", "ldw _p,x", "ldw _q,y", "ret"}, {"ldw x,_p", "incw y", "ldw _p,x", "ldw _q,y", "ret"}},
+  {"W0", {"clrw x", "swapw x", "ldw _p,x", "ret"}, {"clrw x", "ldw _p,x", "ret"}},
+  {"W1", {"ldw x,_p", "incw x", "rrwa x,a", "ld _w,a", "ret"}, {"ldw x,_p", "rrwa x,a", "inc a", "ld _w,a", "ret"}},
+  // A right shift brings a bit of the high byte into the low one.
+  {"W1", {"ldw x,_p", "srlw x", "rrwa x,a", "ld _w,a", "ret"}, {"ldw x,_p", "srlw x", "rrwa x,a", "ld _w,a", "ret"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Arithmetic, RuleTest, ::testing::ValuesIn(ARITHMETIC_CASES));
+
+}  // namespace
+}  // namespace optimizer
