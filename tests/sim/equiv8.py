@@ -54,6 +54,7 @@ import run8  # noqa: E402
 RUNTIME_SOURCES = os.path.join(HERE, "runtime")
 DEFAULT_STATES = 6
 DEFAULT_STEPS = 100000
+SIMULATOR_TIMEOUT = 900   # seconds for one image's runs, on a busy machine
 
 # The harness's control block above its stack (absolute addresses): the
 # case number and the state's seed (set by the simulator's commands), the
@@ -520,9 +521,12 @@ def run_image(tools, work, image, load_map, runs):
     commands = os.path.join(work, image + ".commands")
     with open(commands, "w") as f:
         f.write(sim.text())
-    result = subprocess.run([tools.sstm8, "-C", os.path.basename(commands)], cwd=work, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
-                            errors="replace")
+    try:
+        result = subprocess.run([tools.sstm8, "-C", os.path.basename(commands)], cwd=work, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
+                                errors="replace", timeout=SIMULATOR_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Fault("%s: the simulator did not finish within %d seconds" % (image, SIMULATOR_TIMEOUT))
     with open(os.path.join(work, image + ".out"), "w") as f:
         f.write(result.stdout)
     try:
@@ -621,7 +625,14 @@ def check_unit(tools, path, text, args, work):
         optimized = subprocess.run([tools.co8] + tools.co8_options + [source], stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE, universal_newlines=True, errors="replace")
         if optimized.returncode != 0:
-            report.skipped.append("co8 refuses it: " + optimized.stderr.strip())
+            message = optimized.stderr.strip()
+            # A message of co8's own about its input; anything else (a
+            # crash, a sanitizer's report) is a fault of co8.
+            if optimized.returncode == 1 and re.fullmatch(r"co8: [^\n]*", message):
+                report.skipped.append("co8 refuses it: " + message)
+            else:
+                report.faults.append(("(unit)", 0, ["co8 failed with status %d: %s" % (
+                    optimized.returncode, " / ".join(message.splitlines()[:3]))]))
             return report
         after = optimized.stdout
     text = without_optimizer_lines(text)
