@@ -18,10 +18,13 @@ namespace {
 // control transfer or interrupt mask).
 constexpr std::uint32_t DELETABLE_DEFS = MASK_A | MASK_X | MASK_Y | MASK_FLAGS;
 
-// The first line before `line` that is no text line, or null.
-LineNode* previous_non_text(LineNode* line) {
+// The first line before `line` that is no text line, or null. `jumped`
+// tells whether an in-line jump stands between them: control cannot fall
+// past it.
+LineNode* previous_non_text(LineNode* line, bool& jumped) {
+  jumped = false;
   LineNode* p = line->prev;
-  while (p != nullptr && p->is_text()) p = p->prev;
+  for (; p != nullptr && p->is_text(); p = p->prev) jumped = jumped || p->hand_jump;
   return p;
 }
 
@@ -100,16 +103,17 @@ LineNode* Optimizer::pop_pending_path(bool reset) {
 // the walk); with several references, one of them taken back from the
 // pending paths once all were queued.
 LineNode* Optimizer::previous_in_flow(LineNode* line, bool follow) {
-  LineNode* p = previous_non_text(line);
-  if (p == nullptr) return nullptr;
+  bool jumped = false;
+  LineNode* p = previous_non_text(line, jumped);
+  if (p == nullptr || jumped) return nullptr;
   LineNode* result = nullptr;
   if (p->is_instruction()) {
     result = p;
   } else {
     if (p->refs == nullptr) return nullptr;
-    LineNode* before = previous_non_text(p);
-    if (before == nullptr || before->is_label()) return nullptr;
-    if (before->falls_through()) {
+    LineNode* before = previous_non_text(p, jumped);
+    if (!jumped && (before == nullptr || before->is_label())) return nullptr;
+    if (!jumped && before->falls_through()) {
       if (!follow || !push_label_predecessors(p)) return nullptr;
       result = before;
     } else {
@@ -156,6 +160,8 @@ LineNode* Optimizer::next_in_flow(LineNode* line, unsigned mode) {
       if (mode & FLOW_STOP_AT_LABEL) return nullptr;
     } else if (p->is_instruction()) {
       return p;
+    } else if (p->hand_jump) {
+      return nullptr;   // control goes elsewhere, where this walk does not follow
     }
   }
   return nullptr;
@@ -206,6 +212,11 @@ bool Optimizer::registers_dead_walk(LineNode* line, std::uint32_t mask) {
           if (live != 0) return false;
           break;
         }
+      } else if (p->hand_jump) {   // an in-line "jrt": on at its label
+        LineNode* target = hand_jump_target(*p);
+        if (target == nullptr) return false;
+        p = target;
+        continue;
       }
       p = p->next;
     }

@@ -75,6 +75,7 @@ void Optimizer::build_label_references() {
   for (LineNode* line = chunk.head(); line != nullptr; line = line->next) {
     std::string_view name = referenced_name(*line);
     if (!name.empty()) by_name[name].push_back(line);
+    line->hand_jump = line->is_text() && !jrt_reference(line->text).empty();
   }
 
   for (LineNode* label = chunk.first_label(); label != nullptr;) {
@@ -85,8 +86,11 @@ void Optimizer::build_label_references() {
       label->refs->refs = std::move(found->second);
       by_name.erase(found);   // a second label of the same name gets none
     }
-    for (LineNode* ref : label->refs->refs)
+    for (std::size_t slot = 0; slot < label->refs->count(); ++slot) {
+      LineNode* ref = label->refs->refs[slot];
+      ref->ref_slot = static_cast<std::uint32_t>(slot);
       if (ref->is_instruction()) ref->link = label;
+    }
     if (label->refs->refs.empty()) drop_unreferenced_label(label);
     label = next;
   }
@@ -110,10 +114,16 @@ void Optimizer::build_label_references() {
   }
 }
 
+LineNode* Optimizer::hand_jump_target(const LineNode& line) const {
+  if (!line.hand_jump) return nullptr;
+  LineNode* label = chunk.find_label(jrt_reference(line.text));
+  return label != nullptr && label->refs != nullptr ? label : nullptr;
+}
+
 void Optimizer::merge_adjacent_labels() {
   for (LineNode* label = chunk.first_label(); label != nullptr;) {
     LineNode* next = label->next;
-    while (next != nullptr && next->is_text()) next = next->next;
+    while (next != nullptr && next->is_text() && !next->hand_jump) next = next->next;
     if (label->keep() || label->refs == nullptr || next == nullptr || !next->is_label() || next->keep() ||
         next->refs == nullptr) {
       label = label->chain_next;
@@ -125,7 +135,7 @@ void Optimizer::merge_adjacent_labels() {
     for (LineNode* ref : moved) {
       rename_reference(*ref, label->label_name());
       if (ref->is_instruction()) ref->link = label;
-      label->refs->refs.push_back(ref);
+      label->refs->add(ref);
     }
     delete_line(next);   // the label is tried again with its new neighbour
   }
@@ -134,7 +144,7 @@ void Optimizer::merge_adjacent_labels() {
 void Optimizer::add_label_reference(LineNode* branch) {
   LineNode* label = chunk.find_label(last_operand(branch->text));
   if (label == nullptr || label->refs == nullptr) return;
-  label->refs->refs.push_back(branch);
+  label->refs->add(branch);
   branch->link = label;
 }
 
@@ -154,7 +164,7 @@ void Optimizer::retarget_branch(LineNode* branch, LineNode* label) {
   if (branch->link == label) return;
   forget_reference(branch);
   rename_reference(*branch, label->label_name());
-  label->refs->refs.push_back(branch);
+  label->refs->add(branch);
   branch->link = label;
 }
 
@@ -180,14 +190,9 @@ void Optimizer::drop_unreferenced_label(LineNode* label) {
 void Optimizer::forget_reference(LineNode* line) {
   LineNode* label = line->link;
   if (label == nullptr || !label->is_label() || label->refs == nullptr) return;
-  std::vector<LineNode*>& refs = label->refs->refs;
-  auto found = std::find(refs.begin(), refs.end(), line);
-  if (found != refs.end()) {
-    *found = refs.back();   // the last reference takes its place
-    refs.pop_back();
-  }
+  label->refs->remove(line);
   line->link = nullptr;
-  if (refs.empty()) drop_unreferenced_label(label);
+  if (label->refs->count() == 0) drop_unreferenced_label(label);
 }
 
 LineNode* Optimizer::delete_line(LineNode* line) {

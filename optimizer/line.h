@@ -28,6 +28,12 @@ struct LabelRefs {
   // from this label since its marks were last cleared.
   std::uint32_t dead_walked = 0;
   std::size_t count() const { return refs.size(); }
+  // Appends a reference. Use this rather than refs.push_back: the line
+  // remembers its place, so that removing it costs no search.
+  void add(LineNode* line);
+  // Removes a reference: the last one takes its place. Answers whether the
+  // line was a reference.
+  bool remove(LineNode* line);
 };
 
 struct LineNode {
@@ -46,6 +52,9 @@ struct LineNode {
   // A line taken out of the list: the line that followed it then, so that a
   // walk standing on it can go on (see Chunk::resume_point).
   LineNode* resume = nullptr;
+  // A reference of a label: its place in the label's references (a hint
+  // only: a reference stored without LabelRefs::add is searched for).
+  std::uint32_t ref_slot = 0;
   SequenceGroup* group = nullptr;   // code factorization: the instruction's level-1 group
   std::uint16_t seq = 0;            // code factorization: running number
   std::uint16_t flags = 0;          // LINE_* kind and marks; an instruction's row
@@ -55,6 +64,10 @@ struct LineNode {
   // A "VL:" marker followed the line: it must not be changed, moved or
   // deleted, and keeps its LINE_KEEP whatever follows it.
   bool marked_volatile = false;
+  // A text line of in-line assembly that always jumps ("jrt", which co8
+  // does not parse as an instruction): control never goes on to the next
+  // line. Set when the label references are built.
+  bool hand_jump = false;
   // An instruction: its operand text in canonical form; a bare call: the call
   // text; a label: its name and ":"; any other line: the line as read, less
   // its line end and trailing blanks.
@@ -84,7 +97,8 @@ struct LineNode {
   // Control may go on to the next line: no end of flow, and no branch other
   // than a conditional one.
   bool falls_through() const {
-    return !is_instruction() || is_conditional_branch() || (defs & (MASK_LABEL_BRANCH | MASK_END)) == 0;
+    if (!is_instruction()) return !hand_jump;
+    return is_conditional_branch() || (defs & (MASK_LABEL_BRANCH | MASK_END)) == 0;
   }
 };
 

@@ -1,6 +1,26 @@
+#include <algorithm>
+
 #include "optimizer/line.h"
 
 namespace optimizer {
+
+void LabelRefs::add(LineNode* line) {
+  line->ref_slot = static_cast<std::uint32_t>(refs.size());
+  refs.push_back(line);
+}
+
+bool LabelRefs::remove(LineNode* line) {
+  std::size_t slot = line->ref_slot;
+  if (slot >= refs.size() || refs[slot] != line) {
+    auto found = std::find(refs.begin(), refs.end(), line);
+    if (found == refs.end()) return false;
+    slot = static_cast<std::size_t>(found - refs.begin());
+  }
+  refs[slot] = refs.back();
+  refs[slot]->ref_slot = static_cast<std::uint32_t>(slot);
+  refs.pop_back();
+  return true;
+}
 
 LineNode* Chunk::make_line() { return &storage_.emplace_back(); }
 

@@ -87,6 +87,9 @@ class Optimizer {
   // name, it leaves its old label's references (which may delete that label,
   // as delete_line does) and joins the new one's.
   void retarget_branch(LineNode* branch, LineNode* label);
+  // The label of the chain that an in-line "jrt" text line jumps to, or null
+  // (not such a line, or a target outside the function part).
+  LineNode* hand_jump_target(const LineNode& line) const;
   // Re-makes a line from text: the new line is parsed, linked after `old`
   // and recorded as a reference when it branches to a label; then `old` is
   // deleted. Returns the new line. Counts nothing.

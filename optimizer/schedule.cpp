@@ -19,9 +19,11 @@ LineNode* first_instruction(LineNode* line) {
   return line;
 }
 
+// A label, or an in-line jump, between two instructions: control may come
+// in, or leave, between them.
 bool label_between(const LineNode* first, const LineNode* last) {
   for (const LineNode* line = first->next; line != nullptr && line != last; line = line->next)
-    if (line->is_label()) return true;
+    if (line->is_label() || line->hand_jump) return true;
   return false;
 }
 

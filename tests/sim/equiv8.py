@@ -54,6 +54,11 @@ import run8  # noqa: E402
 RUNTIME_SOURCES = os.path.join(HERE, "runtime")
 DEFAULT_STATES = 6
 DEFAULT_STEPS = 100000
+# A unit with this text is not run: its code is for co8's text tests only.
+TEXT_ONLY = "equiv8: text only"
+# co8's "-d" text that switches off every rule and the scheduling pass: each
+# letter with each digit.
+NOTHING_REWRITTEN = "".join(letter + digit for letter in "abcdefghijklmnopqrstuvwxyz" for digit in "01234567")
 SIMULATOR_TIMEOUT = 900   # seconds for one image's runs, on a busy machine
 
 # The harness's control block above its stack (absolute addresses): the
@@ -588,10 +593,13 @@ class Report:
         self.runs = 0
         self.compared = 0
         self.skipped = []
+        self.notes = []
         self.faults = []   # (function, seed, [difference])
 
     def line(self):
         text = "%s: %d functions, %d of %d runs compared" % (self.name, self.functions, self.compared, self.runs)
+        if self.notes:
+            text += " (%s)" % "; ".join(self.notes)
         if self.skipped:
             text += "; skipped: " + "; ".join(self.skipped)
         if self.faults:
@@ -602,6 +610,39 @@ class Report:
 def state_seeds(seed, name, count):
     pick = random.Random("%d:%s" % (seed, name))
     return [pick.randrange(1, 65536) for _ in range(count)]
+
+
+def optimize(tools, source, options, report):
+    """co8's output for a unit, or None when co8 fails (which the report
+    then tells)."""
+    optimized = subprocess.run([tools.co8] + tools.co8_options + options + [source], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, universal_newlines=True, errors="replace")
+    if optimized.returncode == 0:
+        return optimized.stdout
+    message = optimized.stderr.strip()
+    # A message of co8's own about its input; anything else (a crash, a
+    # sanitizer's report) is a fault of co8.
+    if optimized.returncode == 1 and re.fullmatch(r"co8: [^\n]*", message):
+        report.skipped.append("co8 refuses it: " + message)
+    else:
+        report.faults.append(("(unit)", 0, ["co8 failed with status %d: %s" % (
+            optimized.returncode, " / ".join(message.splitlines()[:3]))]))
+    return None
+
+
+def probe_unit(tools, work, stem, text):
+    """Assembles the unit alone, declaring external what it uses without
+    declaring it. Returns those names, ca8's status and its messages."""
+    probe = os.path.join(work, stem + ".probe.s")
+    extra = set()
+    for _ in range(2):
+        with open(probe, "w") as f:
+            f.write("".join("\txref\t%s\n" % name for name in sorted(extra)) + text)
+        status, messages = assemble(tools, probe, os.path.join(work, stem + ".probe.o"))
+        if status == 0:
+            break
+        extra |= undefined_names(messages)
+    return extra, status, messages
 
 
 def check_unit(tools, path, text, args, work):
@@ -615,6 +656,9 @@ def check_unit(tools, path, text, args, work):
     if not checked:
         report.skipped.append("no function")
         return report
+    if TEXT_ONLY in text:
+        report.skipped.append("text only")
+        return report
     stem = re.sub(r"\W", "_", os.path.splitext(os.path.basename(path))[0])
     source = os.path.join(work, stem + ".input.s")
     with open(source, "w") as f:
@@ -622,33 +666,31 @@ def check_unit(tools, path, text, args, work):
     if args.after:
         after = without_optimizer_lines(open(args.after, errors="replace").read())
     else:
-        optimized = subprocess.run([tools.co8] + tools.co8_options + [source], stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, universal_newlines=True, errors="replace")
-        if optimized.returncode != 0:
-            message = optimized.stderr.strip()
-            # A message of co8's own about its input; anything else (a
-            # crash, a sanitizer's report) is a fault of co8.
-            if optimized.returncode == 1 and re.fullmatch(r"co8: [^\n]*", message):
-                report.skipped.append("co8 refuses it: " + message)
-            else:
-                report.faults.append(("(unit)", 0, ["co8 failed with status %d: %s" % (
-                    optimized.returncode, " / ".join(message.splitlines()[:3]))]))
+        after = optimize(tools, source, [], report)
+        if after is None:
             return report
-        after = optimized.stdout
-    text = without_optimizer_lines(text)
 
     # Names that the unit uses without declaring them become external.
-    probe = os.path.join(work, stem + ".probe.s")
-    extra = set()
-    for _ in range(2):
-        with open(probe, "w") as f:
-            f.write("".join("\txref\t%s\n" % name for name in sorted(extra)) + text)
-        status, messages = assemble(tools, probe, os.path.join(work, stem + ".probe.o"))
+    extra, status, messages = probe_unit(tools, work, stem, without_optimizer_lines(text))
+    if status == 0:
+        text = without_optimizer_lines(text)
+    elif not args.after:
+        # Code that the assembler takes only once co8 has made it fit (a
+        # long pointer indexed by Y outside page zero): "before" is co8's
+        # output with every rule and the scheduling switched off.
+        baseline = optimize(tools, source, ["-d", NOTHING_REWRITTEN], report)
+        if baseline is None:
+            return report
+        extra, status, _ = probe_unit(tools, work, stem, baseline)
         if status == 0:
-            break
-        extra |= undefined_names(messages)
+            text = baseline
+            report.notes.append("before: co8 without rewrites")
     if status != 0:
-        report.skipped.append("ca8 refuses it: " + messages.strip().splitlines()[0])
+        refusal = "ca8 refuses it: " + messages.strip().splitlines()[0]
+        if args.strict:
+            report.faults.append(("(unit)", 0, [refusal]))
+        else:
+            report.skipped.append(refusal)
         return report
     declarations = "".join("\txref\t%s\n" % name for name in sorted(extra))
     before_text = with_entries_public(declarations + text, unit)
@@ -728,6 +770,8 @@ def main(argv):
     parser.add_argument("--batch", type=int, default=250, help="random functions per unit")
     parser.add_argument("--keep-failing", metavar="DIR", help="write each random unit that differs into DIR")
     parser.add_argument("--jobs", type=int, default=4, help="units checked at once")
+    parser.add_argument("--strict", action="store_true", help="a unit with functions that the assembler refuses "
+                        "is a failure, not skipped (unless it says \"%s\")" % TEXT_ONLY)
     parser.add_argument("--work", help="keep the work files in this directory")
     args = parser.parse_args(argv)
     try:

@@ -113,3 +113,18 @@ FL:
 ; CHECK-NEXT:	ldw	x,sp
 ; CHECK-NEXT:	ld	a,(x)
 ; CHECK-NEXT:	pushw	y
+
+; An in-line "jrt" is a jump: nothing moves across it.
+_hand_jump:
+FL:
+	ld	yl,a
+	jrt	L4
+	ldw	x,#_t
+	ld	a,(2,x)
+L4:
+	ret
+FL:
+; CHECK-LABEL:_hand_jump:
+; CHECK-NEXT:	ld	yl,a
+; CHECK-NEXT:	jrt	L4
+; CHECK-NEXT:	ldw	x,#_t

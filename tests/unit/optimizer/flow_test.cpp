@@ -50,6 +50,14 @@ TEST(FlowWalks, DeadRegisters) {
       {"the flags at a jump out", assembly({"FL:", "ld a,#1", "jp _f", "FL:"}), "jp _f", MASK_Z, false},
       {"a kept jump out takes A along", assembly({"FL:", "ld a,#1", "jp _f", "VL:", "FL:"}), "jp _f", MASK_A, false},
       {"running off the function", assembly({"FL:", "ld a,#1", "FL:"}), "ld a,#1", MASK_X, false},
+      // An in-line "jrt" (a text line to co8) always jumps: the walk goes on
+      // at its label, not at the line after it.
+      {"an in-line jump goes to its label",
+       assembly({"FL:", "ld a,#1", "\tjrt\tL4", "ld a,#2", "ret", "L4:", "ld _v,a", "ret", "FL:"}), "\tjrt\tL4",
+       MASK_A, false},
+      {"an in-line jump to a label that writes first",
+       assembly({"FL:", "ld a,#1", "\tjrt\tL4", "ld _v,a", "ret", "L4:", "clr a", "ret", "FL:"}), "\tjrt\tL4",
+       MASK_A, true},
       {"nothing asked", assembly({"FL:", "ld a,#1", "FL:"}), "ld a,#1", 0, true},
   };
   for (const DeadCase& c : cases) {
@@ -104,6 +112,18 @@ TEST(FlowWalks, BackwardThroughSingleReferences) {
   optimizer.reset_path_walk();
   // A label reached through a jump table has no instruction to go back to.
   EXPECT_EQ(optimizer.previous_in_flow(find_line(optimizer, "ret")->next->next, true), nullptr);
+}
+
+TEST(FlowWalks, InlineJumpsEndTheFallThrough) {
+  Optimizer optimizer;
+  read_chunk(optimizer, assembly({"FL:", "jrne L2", "ld a,#1", "\tjrt\tL4", "L2:", "inc a", "\tjrt\tL4", "dec a",
+                                  "L4:", "ret", "FL:"}));
+  // Nothing falls from "ld a,#1" past the jump, neither forward nor back.
+  EXPECT_EQ(optimizer.next_in_flow(find_line(optimizer, "ld a,#1"), 0), nullptr);
+  EXPECT_EQ(optimizer.previous_in_flow(find_line(optimizer, "dec a"), true), nullptr);
+  // L2 is reached from its branch only, not from "ld a,#1".
+  EXPECT_EQ(optimizer.previous_in_flow(find_line(optimizer, "inc a"), false), find_line(optimizer, "jrne L2"));
+  EXPECT_FALSE(find_line(optimizer, "\tjrt\tL4")->falls_through());
 }
 
 TEST(FlowWalks, PendingPathsAreBounded) {

@@ -75,6 +75,39 @@ TEST(LabelReferences, JrfAndInlineJrtNameTheirLabels) {
   ASSERT_TRUE(l2 && l4);
   EXPECT_EQ(l2->refs->refs[0]->link, l2);
   EXPECT_EQ(l4->refs->count(), 1u);
+  EXPECT_TRUE(l4->refs->refs[0]->hand_jump);
+  EXPECT_EQ(optimizer.hand_jump_target(*l4->refs->refs[0]), l4);
+
+  // An in-line jump between two labels keeps them apart: control that
+  // reaches the first goes where the jump goes.
+  Optimizer apart;
+  read_chunk(apart, assembly({"FL:", "jrne L2", "jrne L4", "L2:", "	jrt	L6", "L4:", "nop", "L6:", "ret", "FL:"}));
+  apart.merge_adjacent_labels();
+  EXPECT_EQ(lines_of(apart), "jrne L2\njrne L4\nL2:\n\tjrt\tL6\nL4:\nnop\nL6:\nret\n");
+}
+
+TEST(LabelReferences, RemovedReferencesLeaveTheOthersInPlace) {
+  Optimizer optimizer;
+  read_chunk(optimizer, assembly({"FL:", "L2:", "jreq L2", "jrne L2", "jrc L2", "jrnc L2", "FL:"}));
+  LineNode* l2 = find_line(optimizer, "L2:");
+  auto refs = [&] {
+    std::string text;
+    for (const LineNode* ref : l2->refs->refs) text += testing::describe(*ref) + ";";
+    return text;
+  };
+  optimizer.delete_line(find_line(optimizer, "jrne L2"));   // the last one takes its place
+  EXPECT_EQ(refs(), "jreq L2;jrnc L2;jrc L2;");
+  optimizer.delete_line(find_line(optimizer, "jrnc L2"));
+  EXPECT_EQ(refs(), "jreq L2;jrc L2;");
+  // A reference stored without LabelRefs::add is still found and removed.
+  LineNode* jrv = optimizer.insert_line_after(find_line(optimizer, "jrc L2"), optimizer.parse_line("jrv L2"));
+  jrv->link = l2;
+  l2->refs->refs.insert(l2->refs->refs.begin(), jrv);
+  optimizer.delete_line(find_line(optimizer, "jreq L2"));
+  EXPECT_EQ(refs(), "jrv L2;jrc L2;");
+  optimizer.delete_line(jrv);
+  optimizer.delete_line(find_line(optimizer, "jrc L2"));
+  EXPECT_EQ(find_line(optimizer, "L2:"), nullptr);
 }
 
 TEST(LabelReferences, NoLimitOnReferencesPerLabel) {
