@@ -72,6 +72,9 @@ struct CurrentFunction {
   RegisterSet intact_registers = SET_ALL_REGISTERS;
   std::int32_t push_depth = 0;           // bytes pushed since the statement began
   std::int32_t frame_overflow = 0;       // 0, or the temporary offset below -256 a statement reached
+  std::uint32_t code_size = 0;           // size estimate of the current code fragment in bytes
+  RegisterSet extension_use = 0;         // extension bytes used: SET_X for c_x, SET_Y for c_y
+  std::uint32_t relation_need = 0;       // condition flags the current compare must leave valid
 };
 
 // GenFlags: what the function's code used, for the frame code.
