@@ -317,7 +317,6 @@ bool Expander::run(std::string_view text) {
       default: put(c); break;
     }
   }
-  size(1);
   end_instruction();
   if (label_referenced_ && !label_defined_) {
     put(label_text(label_));

@@ -27,7 +27,9 @@ TEST(CodeTableTest, ListsAndCounts) {
   std::map<std::string, std::size_t> lists;
   for (const CodeTableEntry& entry : code_table()) {
     auto [it, fresh] = lists.emplace(std::string(entry.list), entry.rows.size());
-    if (!fresh) EXPECT_EQ(it->second, entry.rows.size()) << entry.list;
+    if (!fresh) {
+      EXPECT_EQ(it->second, entry.rows.size()) << entry.list;
+    }
   }
   EXPECT_EQ(code_table().size(), 29u);
   const std::map<std::string, std::size_t> expected{
