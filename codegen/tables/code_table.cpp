@@ -163,6 +163,10 @@ constexpr TemplateText long_right_loop(int n) {
   return TemplateText("M a,#I") + number(n) + ";T:D2 HL;D3 VL;D3 UHL;D3 UVL;F4 a; jrne T";
 }
 
+// A count in memory into X; ldw x,(n,y) does not exist, so a count indexed
+// by Y goes through X.
+constexpr const char* COUNT_INTO_X = "?JMWx,y;MWx,%R?MWx,R?";
+
 // A shift by a count known only at run time: setup loads or tests the count
 // (a count of 0 skips the loop), body shifts once, step counts down.
 constexpr TemplateText count_loop(const char* setup, const char* body, const char* step) {
@@ -200,6 +204,19 @@ constexpr TemplateText logic_word_memory(const char* digit) {
   TemplateText n = TemplateText("N") + digit + "BB";
   return TemplateText("?3") + n + "VL;MBVL,a;MBa,xl;" + n + "HL;MBHL,a?MBa,Rl;" + n + "VL;MBVL,a;MBa,Rh;" + n +
          "HL;MBHL,a?";
+}
+
+// A run-time call that writes A, with A kept on the stack when it is not
+// free.
+constexpr TemplateText keeping_a(const char* routine) {
+  return TemplateText("?8K") + routine + "?P a;K" + routine + ";E a?";
+}
+
+// An int in X or Y converted to a float in c_lreg: the routine takes XA and
+// writes A and X, so A is kept when not free, and a value in Y is exchanged
+// into X and back, which keeps X.
+constexpr TemplateText int_to_float(const char* routine) {
+  return TemplateText("?8?P a;??1?AWx,y;?Arx,a;K") + routine + "?1?;AWx,y??8?;E a?";
 }
 
 // A long in memory tested for zero: its four bytes or-ed in A.
@@ -337,7 +354,7 @@ inline constexpr auto ADD_ROWS = std::to_array<CodeRow>({
     special(0x9c, 0x0d, 0x81, 17, "Rfpgadc"),
     guard(0x5c, 0xa1, 0x80, 5),
     guard(0x9c, 0x41, 0x80, 4),
-    row(0x5c, 0xa2, 0x00, "?8?P a;?ABa,Ll;F1Ba,R;ABa,Ll; jrnc T;F1WL,#256; jrnc T;F3 YL;T:?8??E a?"),
+    row(0x5c, 0xa2, 0x00, "?8?P a;?ABa,Ll;F1Ba,R;ABa,Ll; jrnc T;F1WL,#256; jrnc T;F3 YL;T:?8?E a?"),
     special(0x9c, 0x42, 0x80, 17, "Rfpgadc"),
     guard(0x5c, 0xa3, 0x80, 1),
     special(0x5c, 0xa5, 0x80, 15, "F1"),
@@ -415,7 +432,7 @@ inline constexpr auto SHIFT_LEFT_ROWS = std::to_array<CodeRow>({
     row(0x42, 0x07, 0x04, byte_shift_left("L", 7)),
     row(0x42, 0x0f, 0x08, "MWx,R;T:D4Ba;F4Wx; jrne T"),
     row(0x42, 0x55, 0x00, count_loop("Z1WR", "D4BL", "F4WR")),
-    row(0x42, 0x85, 0x08, count_loop("MWx,R", "D4BL", "F4Wx")),
+    row(0x42, 0x85, 0x08, count_loop(COUNT_INTO_X, "D4BL", "F4Wx")),
     implied(0x82, 0x00, 0x00),  // shift by 0
     row(0x82, 0x01, 0x04, byte_shift_left("L", 1)),
     row(0x82, 0x02, 0x04, byte_shift_left("L", 2)),
@@ -491,7 +508,7 @@ inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     row(0x41, 0x07, 0x04, "D4BL;QBL; sbc a,#I0"),
     row(0x41, 0x0f, 0x08, "MWx,R;T:D1Ba;F4Wx; jrne T"),
     row(0x41, 0x55, 0x00, count_loop("Z1WR", "D1BL", "F4WR")),
-    row(0x41, 0x85, 0x08, count_loop("MWx,R", "D1BL", "F4Wx")),
+    row(0x41, 0x85, 0x08, count_loop(COUNT_INTO_X, "D1BL", "F4Wx")),
     implied(0x81, 0x00, 0x00),  // shift by 0
     row(0x81, 0x01, 0x04, repeat("D1BL", 1)),
     row(0x81, 0x02, 0x04, repeat("D1BL", 2)),
@@ -505,7 +522,7 @@ inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     row(0x42, 0x07, 0x04, byte_shift_right("L", 7)),
     row(0x42, 0x0f, 0x08, "MWx,R;T:D2Ba;F4Wx; jrne T"),
     row(0x42, 0x55, 0x00, count_loop("Z1WR", "D2BL", "F4WR")),
-    row(0x42, 0x85, 0x08, count_loop("MWx,R", "D2BL", "F4Wx")),
+    row(0x42, 0x85, 0x08, count_loop(COUNT_INTO_X, "D2BL", "F4Wx")),
     implied(0x82, 0x00, 0x00),  // shift by 0
     row(0x82, 0x01, 0x04, repeat("D2BL", 1)),
     row(0x82, 0x02, 0x04, repeat("D2BL", 2)),
@@ -837,12 +854,13 @@ inline constexpr auto ASSIGN_ROWS = std::to_array<CodeRow>({
     special(0x45, 0x84, 0x80, 3),
     special(0x45, 0xe4, 0x80, 3),
     special(0x75, 0x65, 0x80, 8),
-    row(0xf5, 0x5c, 0x00, "?L??MW%R,R??2Arx,a??"),
+    row(0xf5, 0x5c, 0x00, "?L?MW%R,R;??2Arx,a??"),
     special(0x75, 0x48, 0x80, 8),
-    row(0x55, 0x49, 0x00, "?1Kftoi?AWx,y;Kftoi;AWx,y?"),
+    // c_ftoi writes A, which this row may not use: A is kept around the call.
+    row(0x55, 0x49, 0x00, "?8?P a;??1Kftoi?AWx,y;Kftoi;AWx,y??8?;E a?"),
     special(0x7c, 0x0f, 0x80, 8),
     special(0x7c, 0x3c, 0x80, 8),
-    row(0x5c, 0x45, 0x00, "Alx,a?B??;MWL,x?;Q YL"),
+    row(0x5c, 0x45, 0x00, "Alx,a?B?;MWL,x?;Q YL"),
     row(0x8c, 0x45, 0x00, "Q L;MBUL,a;ABa,xl;MBVL,a;ABa,xl"),
     special(0x7c, 0x6c, 0x80, 8),
     row(0x5c, 0x48, 0x00, "MWL,UR; mov YL,VR"),
@@ -872,16 +890,16 @@ inline constexpr auto ASSIGN_ROWS = std::to_array<CodeRow>({
     special(0x78, 0x78, 0x80, 5),
     special(0x48, 0xe8, 0x80, 8),
     special(0xe8, 0x48, 0x80, 8),
-    row(0x48, 0x49, 0x00, "Kftol"),
+    row(0x48, 0x49, 0x00, keeping_a("ftol")),
     special(0x78, 0x49, 0x80, 5, "Kftol"),
     special(0xe8, 0x49, 0x80, 8),
     special(0x79, 0x00, 0x80, 5),
     row(0x49, 0x0d, 0x01, "MBa,R;Kctof"),
-    row(0x49, 0x53, 0x00, "?1??MWx,y;?Arx,a;Kitof"),
-    row(0x49, 0x55, 0x00, "?1??MWx,y;?Arx,a;Kuitof"),
-    row(0x49, 0x46, 0x00, "Kltof"),
+    row(0x49, 0x53, 0x00, int_to_float("itof")),
+    row(0x49, 0x55, 0x00, int_to_float("uitof")),
+    row(0x49, 0x46, 0x00, keeping_a("ltof")),
     special(0xe9, 0x46, 0x80, 8),
-    row(0x49, 0x48, 0x00, "Kultof"),
+    row(0x49, 0x48, 0x00, keeping_a("ultof")),
     special(0xe9, 0x48, 0x80, 8),
     implied(0x49, 0x49, 0x00),  // c_lreg from c_lreg
     special(0x79, 0x79, 0x80, 5),

@@ -216,7 +216,7 @@ def edge_values(t, rng):
 
 def case_values(lst, lp, rp, lt, rt, rng):
     """(left, right) raw pairs for one row."""
-    lvals = edge_values(lt, rng) if lst not in ("complement", "negate") or True else []
+    lvals = edge_values(lt, rng)
     if lst == "assign":
         lvals = [0x5A5A5A5A & mask(WIDTH[lt])]
     consts = constant_values(rp, lt, rng) if is_constant_pattern(rp) else None
@@ -229,12 +229,7 @@ def case_values(lst, lp, rp, lt, rt, rng):
         else:
             counts = consts
         return [(l, c) for l in lvals[:6] for c in counts][:24]
-    if consts is not None:
-        rvals = consts
-    elif rt == FLOAT or lst != "assign":
-        rvals = edge_values(rt, rng)
-    else:
-        rvals = edge_values(rt, rng)
+    rvals = consts if consts is not None else edge_values(rt, rng)
     if lst == "assign" and lt != FLOAT and rt == FLOAT:
         lim = {1: 127, 2: 255, 3: 32767, 5: 65535, 6: 2 ** 31 - 1, 8: 2 ** 31 - 1}[lt]
         rvals = [float_bits(x) for x in (0.0, 1.9, -1.9, float(lim // 3), 100.5) if lt in SIGNED or x >= 0]
@@ -352,7 +347,7 @@ def row_cases(rows, rng, only):
         lt = lp & 15 if not is_constant_pattern(lp) else None
         if lt is None or lt not in WIDTH:
             continue
-        rt = rp & 15 if not is_constant_pattern(rp) else lt
+        rt = rp & 15 if not is_constant_pattern(rp) else (5 if lt == FLOAT else lt)
         if rt not in WIDTH and lst not in ("complement", "negate"):
             continue
         if lst in ("complement", "negate") or (lst == "compare" and rp == 0):
@@ -375,7 +370,10 @@ def row_cases(rows, rng, only):
                 if ls == "IY" and "Y" in REGISTERS_OF.get(rs, set()):
                     ls = "IX"
                     lreg = {"X"}
-                if lreg & rreg:
+                # An assignment may take its value in (part of) the left's
+                # own register: a char into XA, a conversion in c_lreg.
+                in_place = lst == "assign" and (ls, rs) in (("XA", "A"), ("LREG", "LREG"))
+                if lreg & rreg and not in_place:
                     continue
                 combos.append((ls, rs))
         # Every left place with the first right one, and every right place
@@ -397,7 +395,7 @@ def row_cases(rows, rng, only):
                 pairs = [(v, 0) for v in edge_values(lt, rng)]
             for l, r in pairs:
                 cases.append(Case(len(cases), lst, index, key, flags, ls, lt, rs, rt if rt in WIDTH else 2, l, r,
-                                  free | 0x200 * 0, 1 if flags & 0x10 and lst != "compare" else 0))
+                                  free | 0x220, 1 if flags & 0x10 and lst != "compare" else 0))
     return cases
 
 
@@ -427,6 +425,9 @@ def check_case(case, kept):
     else:
         expected = reference(lst, lt, case.rt, case.l, case.r)
         found = read_result(case.lspec, kept, lt)
+        if case.flags & 0x40:
+            # The value is not wanted: only the flags count.
+            found = expected
         if found != expected:
             failures.append("result %0*x, expected %0*x" % (2 * w, found, 2 * w, expected))
         elif case.flags & 0x04 and lt != FLOAT:
@@ -457,11 +458,11 @@ def build_program(cases, code, path):
     for n, case in enumerate(cases):
         lines.append("; case %d: %s %s %s=%x %s=%x" % (case.ident, case.lst, case.key, case.lspec, case.l,
                                                        case.rspec, case.r))
-        setup_code(case.rspec, "r", case.r, case.rt, lines)
         setup_code(case.lspec, "l", case.l, case.lt, lines)
+        setup_code(case.rspec, "r", case.r, case.rt, lines)
         lines.append("\tld\ta,#%d\n\tldw\tx,#%d\n\tldw\ty,#%d" % (SENTINEL["A"], SENTINEL["X"], SENTINEL["Y"]))
-        register_code(case.rspec, case.r, lines)
         register_code(case.lspec, case.l, lines)
+        register_code(case.rspec, case.r, lines)
         lines.append(code[case.ident].rstrip("\n"))
         result_copy(case.lspec, lines, n * RESULT_BYTES)
     lines += ["\tadd\tsp,#8", "\tclrw\tx", "\tret", "\tswitch\t.bss", "_l:\tds.b\t4", "_r:\tds.b\t4",
@@ -496,7 +497,7 @@ def main():
     case_file = os.path.join(work, "cases.txt")
     with open(case_file, "w") as f:
         for c in cases:
-            value = signed(c.r, WIDTH.get(c.rt, 4)) if c.rspec in ("C", "N") else 0
+            value = signed(c.r, 4) if c.rspec in ("C", "N") else 0
             f.write("%d %d %s %d %s %d %s %d %d %d %x %d\n" % (
                 c.ident, LIST_OPERATOR[c.lst], c.lst, c.index, c.lspec, c.lt, c.rspec, c.rt, value, c.lt, c.free,
                 c.inline))
