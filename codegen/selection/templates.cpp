@@ -83,6 +83,14 @@ class Expander {
     volatile_seen_ = false;
   }
   void operand(const TreeNode* operand);
+  // A numbered mnemonic letter (D1-D5, F1-F4, N1-N4, Z1-Z4): the digit
+  // picks the code from first on.
+  void numbered(std::size_t& i, char first, char last_digit) {
+    char digit = peek(i + 1);
+    if (digit < '1' || digit > last_digit) return;
+    put(static_cast<char>(first + (digit - '1')));
+    ++i;
+  }
   bool pointer_step(std::size_t& i, bool x_free);
   void condition(std::size_t& i);
 
@@ -176,25 +184,19 @@ bool Expander::run(std::string_view text) {
         break;
       case 'C': put(MNEMONIC_LDF); break;
       case 'D':
-        if (next >= '1' && next <= '5') {
-          put(static_cast<char>(MNEMONIC_SRA + (next - '1')));
-          ++i;
-        } else if (next == 'V' || next == 'W') {
+        if (next == 'V' || next == 'W') {
           put(next == 'V' ? " div " : " divw ");
           g_.function.gen_flags |= GEN_DIVIDES;
           ++i;
+        } else {
+          numbered(i, MNEMONIC_SRA, '5');
         }
         break;
       case 'E':
         put(MNEMONIC_POP);
         g_.function.push_depth -= (next == 'w' || next == 'W') ? 2 : 1;
         break;
-      case 'F':
-        if (next >= '1' && next <= '4') {
-          put(static_cast<char>(MNEMONIC_ADD + (next - '1')));
-          ++i;
-        }
-        break;
+      case 'F': numbered(i, MNEMONIC_ADD, '4'); break;
       case 'G':
       case 'J':
         if (TreeNode* target = operand_of(next)) {
@@ -217,12 +219,7 @@ bool Expander::run(std::string_view text) {
       case 'L':
       case 'R': operand(operand_of(c)); break;
       case 'M': put(MNEMONIC_LD); break;
-      case 'N':
-        if (next >= '1' && next <= '4') {
-          put(static_cast<char>(MNEMONIC_AND + (next - '1')));
-          ++i;
-        }
-        break;
+      case 'N': numbered(i, MNEMONIC_AND, '4'); break;
       case 'O':
       case '&':
         if (!pointer_step(i, c == 'O')) return false;
@@ -273,12 +270,7 @@ bool Expander::run(std::string_view text) {
           ++i;
         }
         break;
-      case 'Z':
-        if (next >= '1' && next <= '4') {
-          put(static_cast<char>(MNEMONIC_TNZ + (next - '1')));
-          ++i;
-        }
-        break;
+      case 'Z': numbered(i, MNEMONIC_TNZ, '4'); break;
       case '!':
         g_.function.gen_flags |= GEN_C_X;
         g_.function.extension_use |= SET_X;
