@@ -22,7 +22,11 @@ struct ExternalLists {
 
 // Records a routine; its name ends at a zero byte, ";" or "?".
 void note_runtime_routine(Generator& g, std::string_view name);
-// Records a routine and writes the call: " call c_name" (" callf d_name" with -fl).
+// Records a routine and returns the formatter text of its call, " call
+// c_name" (" callf d_name" with -fl), without a line end: for the code
+// buffer as for the output.
+std::string runtime_call_text(Generator& g, std::string_view name);
+// Records a routine and writes its call.
 void emit_runtime_call(Generator& g, std::string_view name);
 // Records an external symbol by its internal name text.
 void note_external_symbol(Generator& g, std::string_view name);
