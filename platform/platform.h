@@ -13,12 +13,17 @@ namespace platform {
 // that a tool builds, and found in the system's own paths.
 // FILE_NAMES_IGNORE_CASE: whether one file answers to every spelling of its
 // name in upper and lower case.
+// PATH_LIST_SEPARATORS: what divides the entries of a directory list in an
+// environment variable: ";" everywhere, and on POSIX also the ":" that
+// POSIX users write there. On Windows a ":" belongs to a drive name.
 #ifdef _WIN32
 inline constexpr char PATH_SEPARATOR = '\\';
 inline constexpr bool FILE_NAMES_IGNORE_CASE = true;
+inline constexpr std::string_view PATH_LIST_SEPARATORS = ";";
 #else
 inline constexpr char PATH_SEPARATOR = '/';
 inline constexpr bool FILE_NAMES_IGNORE_CASE = false;
+inline constexpr std::string_view PATH_LIST_SEPARATORS = ";:";
 #endif
 
 // This process's identifier.

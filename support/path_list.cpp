@@ -15,7 +15,7 @@ void add_env_paths(PathList& list, const char* variable) {
   if (!value) return;
   std::string_view rest = *value;
   for (;;) {
-    std::size_t cut = rest.find(';');
+    std::size_t cut = rest.find_first_of(platform::PATH_LIST_SEPARATORS);
     std::string_view entry = rest.substr(0, cut);
     if (list.full()) fail_with("too many pathnames\n");
     if (!entry.empty() && entry.back() == '\\') entry.remove_suffix(1);

@@ -27,18 +27,33 @@ class PathListTest : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(PathListTest, EnvironmentEntriesSplitAtSemicolons) {
-  setenv("KZTESTPATH", "C:\\INC\\;;D:\\LIB;x/", 1);
-  support::PathList list;
-  support::add_env_paths(list, "KZTESTPATH");
-  EXPECT_EQ(list.entries(), (std::vector<std::string>{"C:\\INC", "", "D:\\LIB", "x/"}));
+TEST_F(PathListTest, EnvironmentEntriesSplitAtSeparators) {
+  // ";" divides entries, and on POSIX so does ":". An entry loses one
+  // trailing "\\", never a "/". (The Windows build splits only at ";": its
+  // wine tests give KZ8 a drive name.)
+  struct Case {
+    const char* value;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"/inc\\;;/lib;x/", {"/inc", "", "/lib", "x/"}},
+      {"/inc:/lib\\::x/;y", {"/inc", "/lib", "", "x/", "y"}},
+      {":", {"", ""}},
+      {"", {""}},
+  };
+  for (const Case& c : cases) {
+    setenv("KZTESTPATH", c.value, 1);
+    support::PathList list;
+    support::add_env_paths(list, "KZTESTPATH");
+    EXPECT_EQ(list.entries(), c.entries) << c.value;
+  }
   support::PathList untouched;
   support::add_env_paths(untouched, "KZTESTPATH_UNSET");
   EXPECT_TRUE(untouched.empty());
 }
 
 TEST_F(PathListTest, EnvironmentOverflowEndsTheRun) {
-  setenv("KZTESTPATH", "a;b;c", 1);
+  setenv("KZTESTPATH", "a;b:c", 1);
   support::PathList list(2);
   testing::internal::CaptureStderr();
   EXPECT_THROW(support::add_env_paths(list, "KZTESTPATH"), support::FatalError);
