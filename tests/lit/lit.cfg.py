@@ -77,11 +77,13 @@ if wine:
     set_wine_environment(config)
     separator = "\\"
     host = "WIN32"
+    exe, run = ".exe", wine
 else:
     config.environment["PATH"] = os.pathsep.join(
         [config.kz_bin_dir, config.kz_test_tools_dir, config.llvm_tools_dir, host_path])
     separator = "/"
     host = "POSIX"
+    exe, run = "", ""
 
 # %seps: FileCheck variables of the separator that the tools put between a
 # directory and a name: [[SEP]] as written, [[ESEP]] escaped in a C string.
@@ -92,6 +94,10 @@ config.substitutions.append(("%seps", seps.replace("\\", "\\\\")))
 # %host: POSIX or WIN32, for check prefixes where the hosts' outputs differ
 # in more than the separator.
 config.substitutions.append(("%host", host))
+# A program of the build under another name: "cp %bin/cg8%exe copy%exe"
+# makes the copy, "%run copy%exe" runs it.
+config.substitutions.append(("%exe", exe))
+config.substitutions.append(("%run", run))
 
 config.substitutions.append(("%python", sys.executable))
 config.substitutions.append(("%bin", config.kz_bin_dir))

@@ -26,9 +26,10 @@ set(KZ_WINE_PREFIX ${KZ_WINDOWS_TESTS_BINARY_DIR}/wine-prefix)
 set(KZ_WINDOWS_SITE ${KZ_WINDOWS_TESTS_BINARY_DIR}/lit.site.cfg.py)
 configure_file(${KZ_WINDOWS_TESTS_DIR}/lit.site.cfg.py.in ${KZ_WINDOWS_SITE} @ONLY)
 
+find_program(KZ_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
 add_test(NAME windows.prefix
   COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${KZ_WINE_PREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-          ${KZ_WINE} cmd.exe /c exit)
+          sh ${KZ_WINDOWS_TESTS_DIR}/wine_prefix.sh ${KZ_WINE} ${KZ_WINESERVER})
 set_tests_properties(windows.prefix PROPERTIES FIXTURES_SETUP wine_prefix LABELS windows)
 
 # The Windows build's own suites (tests/windows/*) ...
@@ -42,7 +43,7 @@ foreach(dir ${lit_dirs})
 endforeach()
 # ... and the Linux build's suites of the programs that are the same on both
 # hosts, run against the .exe programs (tests/lit/lit.cfg.py).
-foreach(name ca8 ca8-stm8 cp8 co8)
+foreach(name ca8 ca8-stm8 cp8 cg8 co8)
   kz_add_lit_suite(windows.lit.${name} ${KZ_WINDOWS_SITE} ${CMAKE_BINARY_DIR}/lit-out
                    ${PROJECT_SOURCE_DIR}/tests/lit/${name} windows)
   set_tests_properties(windows.lit.${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
