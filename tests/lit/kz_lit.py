@@ -31,9 +31,13 @@ def clear_tool_chain_environment(config):
         config.environment.pop(name, None)
 
 
-def set_wine_environment(config):
+def use_wine(config):
     """Wine in the build's scratch prefix, quiet, without the .NET and HTML
-    add-ons and without a display: nothing may open a window."""
+    add-ons and without a display: nothing may open a window. Under heavy
+    load wine now and then loses a program's link to its server ("wine
+    client error: ... sendmsg"), and the program ends without a word; a
+    failed test is therefore run again, twice at most."""
+    config.test_retry_attempts = 2
     config.environment["WINEPREFIX"] = config.kz_wine_prefix
     config.environment["WINEDEBUG"] = "-all"
     config.environment["WINEDLLOVERRIDES"] = "mscoree,mshtml="

@@ -17,7 +17,7 @@ import sys
 # bytecode is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(__file__))
-from kz_lit import PEERS, PeerCheckedShTest, clear_tool_chain_environment, set_wine_environment
+from kz_lit import PEERS, PeerCheckedShTest, clear_tool_chain_environment, use_wine
 
 # The tool chain's own programs: under wine, these run as their .exe.
 TOOLS = ["kz8", "cp8", "cg8", "co8", "ca8"]
@@ -74,7 +74,7 @@ if wine:
                  '#!/bin/sh\nexec "%s" --strip-trailing-cr "$@"\n' % shutil.which("diff", path=host_path))
     config.environment["PATH"] = os.pathsep.join(
         [scripts, config.kz_test_tools_dir, config.llvm_tools_dir, host_path])
-    set_wine_environment(config)
+    use_wine(config)
     separator = "\\"
     host = "WIN32"
     exe, run = ".exe", wine

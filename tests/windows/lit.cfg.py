@@ -5,7 +5,7 @@ import lit.formats
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "lit"))
-from kz_lit import clear_tool_chain_environment, set_wine_environment
+from kz_lit import clear_tool_chain_environment, use_wine
 
 config.name = "kz8-windows"
 config.test_format = lit.formats.ShTest(execute_external=True)
@@ -22,7 +22,7 @@ config.test_exec_root = lit_config.params.get("kz_exec_root") or os.path.join(
 config.environment["PATH"] = os.pathsep.join(
     [config.llvm_tools_dir, config.environment.get("PATH", os.environ.get("PATH", ""))])
 clear_tool_chain_environment(config)
-set_wine_environment(config)
+use_wine(config)
 
 config.substitutions.append(("%python", sys.executable))
 config.substitutions.append(("%wine", config.kz_wine))

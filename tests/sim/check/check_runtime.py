@@ -281,8 +281,9 @@ def main(argv):
             print("check_runtime: " + fault)
         return 1 if faults else 0
     if not shutil.which("sstm8"):
-        print("check_runtime: no simulator sstm8 (Debian package sdcc-ucsim): skipped")
-        return 77
+        # A check that cannot run must not pass unnoticed.
+        print("check_runtime: sstm8 is missing: install the Debian package sdcc-ucsim")
+        return 1
     table = routine_table()
     good = True
     for name in args.families:

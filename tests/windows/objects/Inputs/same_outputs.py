@@ -56,10 +56,15 @@ def compare(case, linux_bin, windows_bin, wine, work):
     results = []
     for host, command in (("linux", [os.path.join(linux_bin, program)]),
                           ("windows", [wine, os.path.join(windows_bin, program + ".exe")])):
-        folder = os.path.join(work, str(number), host)
-        os.makedirs(folder)
-        shutil.copy(source, folder)
-        status, out, err = run(command + options + [name], folder)
+        # Wine under load now and then loses a program's link to its server;
+        # such a run is made again.
+        for attempt in range(3):
+            folder = os.path.join(work, str(number), host + str(attempt))
+            os.makedirs(folder)
+            shutil.copy(source, folder)
+            status, out, err = run(command + options + [name], folder)
+            if b"wine client error" not in err:
+                break
         results.append((status, out, err, written(folder, name)))
     (status_l, out_l, err_l, files_l), (status_w, out_w, err_w, files_w) = results
     faults = []
