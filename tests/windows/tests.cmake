@@ -43,7 +43,7 @@ foreach(dir ${lit_dirs})
 endforeach()
 # ... and the Linux build's suites of the programs that are the same on both
 # hosts, run against the .exe programs (tests/lit/lit.cfg.py).
-foreach(name ca8 ca8-stm8 cp8 cg8 co8)
+foreach(name ca8 ca8-stm8 cp8 cg8 co8 support)
   kz_add_lit_suite(windows.lit.${name} ${KZ_WINDOWS_SITE} ${CMAKE_BINARY_DIR}/lit-out
                    ${PROJECT_SOURCE_DIR}/tests/lit/${name} windows)
   set_tests_properties(windows.lit.${name} PROPERTIES FIXTURES_REQUIRED wine_prefix)
