@@ -100,6 +100,10 @@ config.substitutions.append(("%exe", exe))
 config.substitutions.append(("%run", run))
 
 config.substitutions.append(("%python", sys.executable))
+# %lit: the lit that runs these suites, for tests of the suites' own set-up.
+import lit
+config.substitutions.append(("%lit", "%s %s" % (sys.executable, os.path.join(
+    os.path.dirname(os.path.dirname(os.path.abspath(lit.__file__))), "lit.py"))))
 config.substitutions.append(("%bin", config.kz_bin_dir))
 config.substitutions.append(("%srcroot", config.kz_source_dir))
 config.substitutions.append(("%builddir", config.kz_binary_dir))

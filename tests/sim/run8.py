@@ -103,6 +103,10 @@ class LoadMap:
                    if file in files and "code" in attributes.split(","))
 
 
+# The independent programs that the harness runs, by the package that brings them.
+PEER_PACKAGES = {"sstm8": "sdcc-ucsim"}
+
+
 def find_program(name, bin_dir, given):
     if given:
         return os.path.abspath(given) if os.sep in given else given
@@ -110,7 +114,8 @@ def find_program(name, bin_dir, given):
         return os.path.abspath(os.path.join(bin_dir, name))
     found = shutil.which(name)
     if not found:
-        raise HarnessError("cannot find %s" % name)
+        package = PEER_PACKAGES.get(name)
+        raise HarnessError("cannot find %s" % name + (": install the Debian package %s" % package if package else ""))
     return found
 
 
