@@ -52,7 +52,7 @@ LineNode* next_straight(Optimizer& optimizer, LineNode* line) {
 
 LineNode* previous_straight(LineNode* line) {
   for (LineNode* p = line->prev; p != nullptr; p = p->prev) {
-    if (p->is_label()) return nullptr;
+    if (p->is_label() || p->hand_jump) return nullptr;   // an in-line "jrt" never falls through
     if (p->is_instruction()) return p->falls_through() ? p : nullptr;
   }
   return nullptr;

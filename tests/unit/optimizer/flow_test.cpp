@@ -5,6 +5,7 @@
 
 #include "chunk_fixture.h"
 #include "optimizer/optimizer.h"
+#include "optimizer/rules/rule_support.h"
 
 namespace optimizer {
 namespace {
@@ -124,6 +125,9 @@ TEST(FlowWalks, InlineJumpsEndTheFallThrough) {
   // L2 is reached from its branch only, not from "ld a,#1".
   EXPECT_EQ(optimizer.previous_in_flow(find_line(optimizer, "inc a"), false), find_line(optimizer, "jrne L2"));
   EXPECT_FALSE(find_line(optimizer, "\tjrt\tL4")->falls_through());
+  // The rules' straight neighbours stop at it as well.
+  EXPECT_EQ(rules::previous_straight(find_line(optimizer, "dec a")), nullptr);
+  EXPECT_EQ(rules::next_straight(optimizer, find_line(optimizer, "ld a,#1")), nullptr);
 }
 
 TEST(FlowWalks, PendingPathsAreBounded) {
