@@ -206,6 +206,13 @@ constexpr TemplateText logic_word_memory(const char* digit) {
          "HL;MBHL,a?";
 }
 
+// A long in memory plus or minus a 16-bit constant in X, with -i: the low
+// word, then the high word when the carry says so. X takes a copy of a
+// pointer in Y first, since X cannot be loaded through Y.
+constexpr TemplateText long_plus_word(const char* op, const char* step) {
+  return TemplateText("?H?MWx,y;?MWx,U%L;") + op + "Wx,R;MWUL,x; jrnc T;?H?MWx,y;?MWx,%L;" + step + "Wx;MWL,x";
+}
+
 // A run-time call that writes A, with A kept on the stack when it is not
 // free.
 constexpr TemplateText keeping_a(const char* routine) {
@@ -361,7 +368,9 @@ inline constexpr auto ADD_ROWS = std::to_array<CodeRow>({
     special(0x5c, 0x68, 0x80, 15, "F1"),
     special(0x9c, 0x48, 0x80, 17, "fpgadd"),
     row(0x78, 0x01, 0x10, "F3 UVL; jrne T;F3 UL; jrne T;F3 VL; jrne T;F3 L"),
-    row(0x78, 0x0a, 0x18, "MWx,UL;F1Wx,R;MWUL,x; jrnc T;MWx,L;F3Wx;MWL,x"),
+    // ldw x,(n,y) does not exist: a long indexed by Y is read through X
+    // (X is free for this row), written back through Y.
+    row(0x78, 0x0a, 0x18, long_plus_word("F1", "F3")),
     row(0x48, 0x0d, 0x01, "MBa,R;Kladc"),
     special(0x98, 0x0d, 0x81, 17, "Rflgadc"),
     guard(0x48, 0x41, 0x80, 3),
@@ -412,7 +421,7 @@ inline constexpr auto SUBTRACT_ROWS = std::to_array<CodeRow>({
     guard(0x5c, 0xa3, 0x80, 1),
     special(0x5c, 0xa5, 0x80, 15, "F2"),
     special(0x5c, 0x68, 0x80, 15, "F2"),
-    row(0x78, 0x0a, 0x18, "MWx,UL;F2Wx,R;MWUL,x; jrnc T;MWx,L;F4Wx;MWL,x"),
+    row(0x78, 0x0a, 0x18, long_plus_word("F2", "F4")),
     row(0x48, 0x0d, 0x01, "MBa,R;Klsbc"),
     special(0x98, 0x0d, 0x81, 17, "Rflgsbc"),
     special(0x48, 0x98, 0x81, 17, "flsub"),

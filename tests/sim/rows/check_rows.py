@@ -173,9 +173,12 @@ def places(pattern):
         return []
     acc = [ACCUMULATOR[t]] if t in ACCUMULATOR else []
     index = (["XE", "YE"] if t == 12 else ["X", "Y"]) if t in (3, 5, 12) else []
+    # Indexed memory comes as (name,y) and as (name,x); a case drops the one
+    # whose register the other operand holds.
     table = {
-        2: ["C"], 3: ["C"], 4: acc, 5: index, 6: acc + index + ["M", "S", "C"], 7: acc + index + ["M", "S"],
-        8: ["M", "S", "IY"], 9: ["M"], 10: ["M", "C"], 11: index, 12: ["M", "IY"], 13: ["M"], 15: acc + index,
+        2: ["C"], 3: ["C"], 4: acc, 5: index, 6: acc + index + ["M", "S", "IY", "IX", "C"],
+        7: acc + index + ["M", "S", "IY", "IX"], 8: ["M", "S", "IY", "IX"], 9: ["M", "S", "IY", "IX"],
+        10: ["M", "S", "IY", "IX", "C"], 11: index, 12: ["M", "IY", "IX"], 13: ["M"], 15: acc + index,
     }
     return table.get(cls, [])
 
@@ -364,16 +367,12 @@ def row_cases(rows, rng, only):
                 if ls == "C":
                     continue
                 lreg, rreg = REGISTERS_OF.get(ls, set()), REGISTERS_OF.get(rs, set())
-                if rs == "IY" and "Y" in lreg:
-                    rs = "IX"
-                    rreg = {"X"}
-                if ls == "IY" and "Y" in REGISTERS_OF.get(rs, set()):
-                    ls = "IX"
-                    lreg = {"X"}
                 # An assignment may take its value in (part of) the left's
                 # own register: a char into XA, a conversion in c_lreg.
                 in_place = lst == "assign" and (ls, rs) in (("XA", "A"), ("LREG", "LREG"))
                 if lreg & rreg and not in_place:
+                    continue
+                if flags & 0x08 and lst != "compare" and "IX" in (ls, rs):
                     continue
                 combos.append((ls, rs))
         # Every left place with the first right one, and every right place
