@@ -388,13 +388,20 @@ def row_cases(rows, rng, only):
                 free |= 1
             if lst != "compare" and flags & 0x08 and "X" not in used:
                 free |= 2
+            # Templates that ask whether A or X is free run both ways.
+            variants = [(free, flags & 0x10 != 0 and lst != "compare")]
+            if "?8" in text and "A" not in used and not free & 1:
+                variants.append((free | 1, variants[0][1]))
+            if any(c in text for c in ("?5", "?6", "?D", "?M")) and "X" not in used and not free & 2:
+                variants.append((free | 2, variants[0][1] or "?M" in text))
             pairs = case_values(lst, lp, rp, lt, rt if rt in WIDTH else 2, rng) if rs != "N" else \
                 [(v, 0) for v in edge_values(lt, rng)]
             if lst == "compare" and rp == 0:
                 pairs = [(v, 0) for v in edge_values(lt, rng)]
-            for l, r in pairs:
-                cases.append(Case(len(cases), lst, index, key, flags, ls, lt, rs, rt if rt in WIDTH else 2, l, r,
-                                  free | 0x220, 1 if flags & 0x10 and lst != "compare" else 0))
+            for variant_free, inline in variants:
+                for l, r in pairs:
+                    cases.append(Case(len(cases), lst, index, key, flags, ls, lt, rs, rt if rt in WIDTH else 2, l, r,
+                                      variant_free | 0x220, 1 if inline else 0))
     return cases
 
 
