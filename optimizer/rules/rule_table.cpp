@@ -51,19 +51,19 @@ namespace {
 // clang-format off
 // identifier  function  late lines
 // Label rules.
-constexpr Rule B6{"B6", nullptr};
+constexpr Rule B6{"B6", rule_b6};
 constexpr Rule F0{"F0", nullptr, late_on_every_line};
 constexpr Rule M2{"M2", nullptr, late_on_every_line};
 constexpr Rule M3{"M3", nullptr, late_on_every_line};
 constexpr Rule S5{"S5", nullptr, late_on_every_line};
 // Branch rules.
-constexpr Rule A2{"A2", nullptr};
-constexpr Rule B1{"B1", nullptr};
-constexpr Rule B2{"B2", nullptr};
-constexpr Rule B5{"B5", nullptr};
-constexpr Rule J2{"J2", nullptr};
-constexpr Rule T7{"T7", nullptr};
-constexpr Rule Z0{"Z0", nullptr};
+constexpr Rule A2{"A2", rule_a2};
+constexpr Rule B1{"B1", rule_b1};
+constexpr Rule B2{"B2", rule_b2};
+constexpr Rule B5{"B5", rule_b5};
+constexpr Rule J2{"J2", rule_j2};
+constexpr Rule T7{"T7", rule_t7};
+constexpr Rule Z0{"Z0", rule_z0};
 // Load and store rules.
 constexpr Rule C0{"C0", nullptr};
 constexpr Rule C4{"C4", nullptr};
@@ -111,17 +111,17 @@ constexpr Rule S6{"S6", rule_s6};
 constexpr Rule W0{"W0", rule_w0};
 constexpr Rule W1{"W1", rule_w1};
 // Compare and memory-operation rules.
-constexpr Rule C1{"C1", nullptr};
-constexpr Rule C2{"C2", nullptr};
-constexpr Rule C3{"C3", nullptr, late_compare_immediate};
+constexpr Rule C1{"C1", rule_c1};
+constexpr Rule C2{"C2", rule_c2};
+constexpr Rule C3{"C3", rule_c3, late_compare_immediate};
 constexpr Rule I4{"I4", nullptr};
-constexpr Rule M0{"M0", nullptr};
-constexpr Rule M1{"M1", nullptr};
+constexpr Rule M0{"M0", rule_m0};
+constexpr Rule M1{"M1", rule_m1};
 constexpr Rule M4{"M4", nullptr};
-constexpr Rule S4{"S4", nullptr};
-constexpr Rule T0{"T0", nullptr};
-constexpr Rule T1_MEMORY{"t1", nullptr};   // the one identifier in lower case
-constexpr Rule T6{"T6", nullptr};
+constexpr Rule S4{"S4", rule_s4};
+constexpr Rule T0{"T0", rule_t0};
+constexpr Rule T1_MEMORY{"t1", rule_t1};   // the one identifier in lower case
+constexpr Rule T6{"T6", rule_t6};
 // clang-format on
 
 // Tried on every label without LINE_KEEP, in this order.

@@ -86,5 +86,24 @@ bool rule_s3(Optimizer&, RuleCall&);
 bool rule_s6(Optimizer&, RuleCall&);
 bool rule_w0(Optimizer&, RuleCall&);
 bool rule_w1(Optimizer&, RuleCall&);
+// Branch and label rules (rules/branch_rules.cpp).
+bool rule_b6(Optimizer&, RuleCall&);   // jump to the next line
+bool rule_b1(Optimizer&, RuleCall&);   // branch chaining
+bool rule_b2(Optimizer&, RuleCall&);   // unreachable code and duplicate jumps
+bool rule_j2(Optimizer&, RuleCall&);   // tail call
+bool rule_z0(Optimizer&, RuleCall&);   // a register known to be zero
+bool rule_a2(Optimizer&, RuleCall&);   // clear and conditional increment
+bool rule_b5(Optimizer&, RuleCall&);   // interrupt tests
+bool rule_t7(Optimizer&, RuleCall&);   // bit test into carry
+// Compare and memory-operation rules (rules/compare_rules.cpp).
+bool rule_c1(Optimizer&, RuleCall&);   // dead and repeated compares
+bool rule_c2(Optimizer&, RuleCall&);   // compares with zero
+bool rule_c3(Optimizer&, RuleCall&);   // compares with one and minus one
+bool rule_t0(Optimizer&, RuleCall&);   // tests of registers
+bool rule_t1(Optimizer&, RuleCall&);   // tests of memory
+bool rule_t6(Optimizer&, RuleCall&);   // test after a clear
+bool rule_s4(Optimizer&, RuleCall&);   // compare turned into subtraction
+bool rule_m0(Optimizer&, RuleCall&);   // operations on memory and dead operations
+bool rule_m1(Optimizer&, RuleCall&);   // reordered operands
 
 }  // namespace optimizer

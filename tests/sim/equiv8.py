@@ -760,6 +760,8 @@ def main(argv):
     parser.add_argument("--bin", help="directory of co8, ca8 and ld8test (default: the PATH)")
     parser.add_argument("--runtime", help="directory of the run-time library's objects (default: its sources)")
     parser.add_argument("--co8-options", default="", help="options for co8, as one text")
+    parser.add_argument("--only-rules", metavar="IDS", help="run only these rules of co8 (identifiers, blank "
+                        "separated), all others switched off")
     parser.add_argument("--states", type=int, default=DEFAULT_STATES, help="states per function")
     parser.add_argument("--steps", type=int, default=DEFAULT_STEPS, help="instruction limit of one call")
     parser.add_argument("--seed", type=int, default=1, help="seed of the states (and of --random)")
@@ -775,7 +777,11 @@ def main(argv):
     parser.add_argument("--work", help="keep the work files in this directory")
     args = parser.parse_args(argv)
     try:
-        tools = Tools(args.bin, args.runtime, args.co8_options.split(), args.steps)
+        co8_options = args.co8_options.split()
+        if args.only_rules is not None:
+            import co8_rules
+            co8_options += co8_rules.disable_option(args.only_rules.split()).split()
+        tools = Tools(args.bin, args.runtime, co8_options, args.steps)
         units = [(path, open(path, errors="replace").read()) for path in args.units]
         if args.random:
             units += random_units(args)

@@ -200,8 +200,11 @@ TEST(Driver, ALabelRuleMayDeleteItsLabel) {
 
 TEST(Driver, WalkStateEndsWithItsChunk) {
   // The scheduling pass walks through L2 to see the flags dead; the next
-  // chunk starts without its marks.
+  // chunk starts without its marks. No rule runs (one would take the jump
+  // to the next line away).
+  TestRules rules{{}, {}};
   Optimizer optimizer;
+  optimizer.rules = rules.get();
   std::string text;
   for (const char* name : {"_f:", "_g:", "_k:"})
     text += assembly({name, "FL:", "call _h", "ldw x,#_t", "ld a,(2,x)", "ldw y,#3", "jra L2", "L2:", "ld _v,a",

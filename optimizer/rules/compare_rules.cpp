@@ -1,0 +1,309 @@
+// Compare and memory-operation rules: compares and tests whose flags are
+// dead or already known, compares with small constants, operations on
+// memory that a register holds, and operands put the other way round.
+#include "optimizer/operand_text.h"
+#include "optimizer/rules/rule_walks.h"
+#include "optimizer/rules/rules.h"
+
+namespace optimizer {
+
+using namespace rules;
+
+namespace {
+
+constexpr std::uint16_t ROW_CPW = opcode_index("cpw");
+constexpr std::uint16_t ROW_SUB = opcode_index("sub");
+
+constexpr std::uint32_t FLAG_BITS[] = {MASK_C, MASK_N, MASK_Z, MASK_H, MASK_V};
+
+// The flags of mask that some path after the line reads before writing.
+std::uint32_t live_flags_after(Optimizer& o, const LineNode* line, std::uint32_t mask) {
+  std::uint32_t live = 0;
+  for (std::uint32_t flag : FLAG_BITS)
+    if ((mask & flag) && !dead_after(o, line, flag)) live |= flag;
+  return live;
+}
+
+// What a line writes that a rule may find unread after it: registers, the
+// stack pointer, flags and the pseudo registers.
+constexpr std::uint32_t RESULT_BITS = MASK_A | MASK_X | MASK_Y | MASK_SP | MASK_FLAGS | MASK_C_X | MASK_C_Y;
+
+}  // namespace
+
+bool rule_c1(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  if (dead_after(o, x, x->defs & MASK_FLAGS)) {
+    LineNode* before = previous_instruction(o, x);
+    o.delete_line(x);
+    ++o.destructions;
+    if (before != nullptr) o.delete_dead_predecessors(before);
+    return true;
+  }
+  // The same compare again, with nothing between that changes its inputs
+  // or its flags.
+  const std::uint32_t touched = (x->uses | x->defs) & ~MASK_FLOW;
+  for (LineNode* line = o.next_in_flow(x, Optimizer::FLOW_RETURN_LABEL); line != nullptr && line->is_instruction();
+       line = o.next_in_flow(line, Optimizer::FLOW_RETURN_LABEL)) {
+    if (line->row() == x->row() && line->text == x->text) {
+      if (line->keep()) return false;
+      o.delete_line(line);
+      ++o.destructions;
+      return true;
+    }
+    if (line->defs & touched) return false;
+  }
+  return false;
+}
+
+bool rule_c2(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  const std::uint32_t reg = register_operand(first_operand(x->text));
+  if (reg == 0 || second_operand(x->text) != "#0") return false;
+  // The flags that are read after the compare, on any path.
+  const std::uint32_t read = live_flags_after(o, x, MASK_FLAGS);
+  LineNode* p = previous_instruction(o, x);
+  if (p == nullptr) return false;
+  const std::uint32_t described = flags_register(*p);
+  if ((described == MASK_X && (p->defs & MASK_C_X)) || (described == MASK_Y && (p->defs & MASK_C_Y))) return false;
+  // A compare with zero leaves N and Z as a load of the register does; its
+  // C, V (and H) are its own.
+  if (described == reg && (read & ~(MASK_N | MASK_Z)) == 0 && (p->defs & read) == read) {
+    o.delete_line(x);
+    ++o.destructions;
+    return true;
+  }
+  if (read & (MASK_C | MASK_H)) return false;
+  LineNode* at = x;
+  if (read & MASK_V) at = insert_instruction(o, at, "rvf");
+  insert_instruction(o, at, reg == MASK_A ? "tnz a" : instruction_text("tnzw", register_letter(reg)));
+  o.delete_line(x);
+  ++o.modifications;
+  return true;
+}
+
+bool rule_c3(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  const std::uint32_t reg = register_operand(first_operand(x->text));
+  std::optional<std::int32_t> value = immediate_value(second_operand(x->text));
+  if (reg == 0 || !value) return false;
+  const bool word = x->row() == ROW_CPW;
+  const std::uint32_t constant = static_cast<std::uint32_t>(*value) & (word ? 0xffffu : 0xffu);
+  const std::uint32_t minus_one = word ? 0xffffu : 0xffu;
+  if (constant != 1 && constant != minus_one) return false;
+  // dec and inc leave N, Z and V as the compare does, but change the
+  // register and leave C (and H) alone.
+  if (!dead_after(o, x, reg | MASK_C | MASK_H)) return false;
+  std::string op = constant == 1 ? "dec" : "inc";
+  if (word) op += 'w';
+  o.remake_line(x, instruction_text(op, register_letter(reg)));
+  ++o.modifications;
+  return true;
+}
+
+bool rule_t0(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  const std::uint32_t reg = register_operand(x->text);
+  if (reg == 0) return false;
+  o.path_guard = true;
+  for (LineNode* w = previous_instruction(o, x); w != nullptr; w = previous_instruction(o, w)) {
+    const std::uint32_t d = w->defs;
+    const bool writes_a = d & MASK_A, writes_x = d & MASK_X, writes_y = d & MASK_Y;
+    if ((writes_a && writes_x) || (writes_a && writes_y) || (writes_x && writes_y) || (writes_x && (d & MASK_C_X)) ||
+        (writes_y && (d & MASK_C_Y)))
+      return false;
+    if (!(d & (reg | MASK_N | MASK_Z))) continue;
+    // The first line that writes the register or the flags: its N and Z
+    // must be those of the register's whole value.
+    if ((d & (MASK_N | MASK_Z)) != (MASK_N | MASK_Z) || flags_register(*w) != reg) return false;
+    o.delete_line(x);
+    ++o.destructions;
+    return true;
+  }
+  return false;
+}
+
+bool rule_t1(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  if (x->row() != ROW_TNZ || !(x->uses & MASK_MEMORY)) return false;
+  enum class Cover { none, flags, a };
+  Cover first = Cover::none;
+  o.pop_pending_path(true);
+  o.path_guard = true;
+  // What covers a path: an operation on the same byte that set N and Z
+  // from it, or a load or store through A, with nothing that writes A, N,
+  // Z or memory since (so no flag of the covering line was overwritten).
+  auto cover = [&](const LineNode* line) {
+    if ((line->uses & MASK_MEMORY) && (line->defs & MASK_MEMORY) && line->text == x->text &&
+        line->width == x->width && (line->defs & (MASK_N | MASK_Z)) == (MASK_N | MASK_Z))
+      return Cover::flags;
+    if (line->row() == ROW_LD && ((first_operand(line->text) == "a" && second_operand(line->text) == x->text) ||
+                                  (second_operand(line->text) == "a" && first_operand(line->text) == x->text)))
+      return first == Cover::flags ? Cover::flags : Cover::a;
+    return Cover::none;
+  };
+  LineNode* line = o.previous_in_flow(x, true);
+  while (true) {
+    if (line == nullptr) return false;
+    Cover covered = cover(line);
+    if (covered != Cover::none) {
+      if (first == Cover::none) first = covered;
+      if (covered != first) return false;
+      line = o.pop_pending_path(false);
+      if (line == nullptr) break;
+      continue;
+    }
+    if (line->defs & (MASK_A | MASK_N | MASK_Z | MASK_MEMORY | (x->uses & ~MASK_MEMORY))) return false;
+    line = o.previous_in_flow(line, true);
+  }
+  if (first == Cover::flags) {
+    o.delete_line(x);
+    ++o.destructions;
+  } else {
+    o.remake_line(x, "tnz a");
+    ++o.modifications;
+  }
+  return true;
+}
+
+bool rule_t6(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  const std::uint32_t reg = register_operand(x->text);
+  if (reg == 0) return false;
+  LineNode* writer = previous_writer(o, x, reg);
+  if (writer == nullptr || (writer->row() != ROW_CLR && writer->row() != ROW_CLRW) ||
+      register_operand(writer->text) != reg)
+    return false;
+  o.reset_path_walk();
+  bool changed = false;
+  // The register is zero: Z is set.
+  LineNode* branch = next_instruction(o, x);
+  if (branch != nullptr && branch->is_conditional_branch() && (branch->uses & MASK_CC) == MASK_Z) {
+    if (branch->row() == opcode_index("jreq")) {
+      o.remake_line(branch, instruction_text("jra", branch->text));
+    } else {
+      o.delete_line(branch);
+      ++o.destructions;
+    }
+    changed = true;
+  }
+  if (dead_after(o, x, x->defs & MASK_FLAGS)) {
+    o.delete_line(x);
+    ++o.destructions;
+    changed = true;
+  }
+  return changed;
+}
+
+bool rule_s4(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  if (register_operand(first_operand(x->text)) != MASK_A) return false;
+  LineNode* last_a = previous_writer(o, x, MASK_A);
+  if (last_a == nullptr) return false;
+  o.reset_path_walk();
+  LineNode* branch = next_instruction(o, x);
+  if (branch == nullptr || !branch->is_conditional_branch() || (branch->defs & MASK_C) || branch->link == nullptr)
+    return false;
+  LineNode* label = branch->link;
+  LineNode* fall = next_instruction(o, branch);
+  LineNode* taken = next_instruction(o, label);
+  auto is_sub = [&](const LineNode* line) {
+    return line != nullptr && line->row() == ROW_SUB && line->text == x->text && !line->keep();
+  };
+  const bool only_through_branch =
+      label->refs->count() == 1 && label->refs->refs.front() == branch && !label->prev->falls_through();
+  LineNode* remove = nullptr;
+  if (is_sub(fall) && is_sub(taken)) {
+    if (taken == last_a || !only_through_branch) return false;
+    o.delete_line(fall);
+    ++o.destructions;
+    remove = taken;
+  } else if (is_sub(fall)) {
+    if (taken == nullptr || !o.registers_dead_after(taken, MASK_A)) return false;
+    remove = fall;
+  } else if (is_sub(taken)) {
+    // The subtraction at the label runs only after the branch; one that
+    // also runs before the compare (a loop) must stay.
+    if (!only_through_branch || taken == last_a || fall == nullptr || !o.registers_dead_after(fall, MASK_A))
+      return false;
+    remove = taken;
+  } else {
+    return false;
+  }
+  // The compare becomes the subtraction: the same flags, and A as the
+  // removed subtraction left it.
+  x->flags = static_cast<std::uint16_t>((x->flags & ~LINE_ROW_BITS) | ROW_SUB);
+  x->defs |= MASK_A | OPTIMIZER_OPCODE_TABLE[ROW_SUB].defs;
+  o.delete_line(remove);
+  ++o.destructions;
+  return true;
+}
+
+bool rule_m0(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  const bool clear = x->row() == ROW_CLR || x->row() == ROW_CLRW;
+  LineNode* p = previous_instruction(o, x);
+  if (clear && p != nullptr && p->row() == x->row() && p->text == x->text && !p->keep()) {
+    o.delete_line(p);
+    ++o.destructions;
+    return true;
+  }
+  // "ld m,a / inc m" with A dead is "inc a / ld m,a".
+  if (p != nullptr && !p->keep() && p->row() == ROW_LD && (p->defs & MASK_MEMORY) &&
+      !(p->uses & (MASK_IMMEDIATE | MASK_MEMORY)) && register_operand(second_operand(p->text)) == MASK_A &&
+      first_operand(p->text) == x->text && (x->defs & MASK_MEMORY) && x->width == 0 &&
+      dead_after(o, x, MASK_A | MASK_V)) {
+    insert_instruction(o, p->prev, instruction_text(x->mnemonic(), "a"));
+    o.delete_line(x);
+    ++o.modifications;
+    return true;
+  }
+  if (!(x->defs & MASK_MEMORY)) {
+    if (!dead_after(o, x, x->defs & RESULT_BITS)) return false;
+    LineNode* before = previous_instruction(o, x);
+    o.delete_line(x);
+    ++o.destructions;
+    if (before != nullptr) o.delete_dead_predecessors(before);
+    return true;
+  }
+  // A second clear of c_x or c_y that nothing has written since the first.
+  const std::uint32_t pseudo = x->defs & (MASK_C_X | MASK_C_Y);
+  if (x->row() != ROW_CLR || pseudo == 0) return false;
+  o.path_guard = true;
+  for (LineNode* w = previous_instruction(o, x); w != nullptr; w = previous_instruction(o, w)) {
+    if ((w->defs & MASK_SP) && !(w->uses & MASK_SP)) return false;
+    if (w->defs & pseudo) {
+      if (w->row() != x->row() || w->text != x->text) return false;
+      o.delete_line(x);
+      ++o.destructions;
+      return true;
+    }
+    // A store through a pointer may reach the pseudo register too.
+    if ((w->defs & (MASK_END | MASK_X | MASK_Y)) || writes_through_pointer(*w) || operands_overlap(w->text, x->text))
+      return false;
+  }
+  return false;
+}
+
+bool rule_m1(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  std::string_view memory = second_operand(x->text);
+  if (register_operand(first_operand(x->text)) != MASK_A || !(x->uses & MASK_MEMORY) || memory.empty()) return false;
+  LineNode* p = previous_instruction(o, x);
+  if (p == nullptr || p->row() != ROW_LD || register_operand(first_operand(p->text)) != MASK_A ||
+      !(p->uses & (MASK_IMMEDIATE | MASK_MEMORY)))
+    return false;
+  std::string_view source = second_operand(p->text);
+  if (source == memory) return false;
+  // Before the load, past branches only, A is stored into m or loaded from it.
+  LineNode* z = p->prev;
+  while (z != nullptr && (z->is_text() || z->is_branch())) z = z->prev;
+  if (z == nullptr || !z->is_instruction() || z->row() != ROW_LD) return false;
+  if (swap_operands(z->text) != x->text && z->text != x->text) return false;
+  insert_instruction(o, x, instruction_text(x->mnemonic(), "a," + std::string(source)));
+  o.delete_line(p);
+  o.delete_line(x);
+  ++o.destructions;
+  return true;
+}
+
+}  // namespace optimizer
