@@ -357,6 +357,10 @@ class Function:
         far = "d_" + name in self.routines_far and self.pick.randrange(4) == 0
         self.emit("%s\t%s%s" % ("callf" if far else "call", "d_" if far else "c_", name))
         self.used.add(("d_" if far else "c_") + name)
+        # A routine's carry and overflow are its own (most leave the caller's
+        # as they were): no code reads them, as co8 takes them to be written.
+        self.emit("rcf")
+        self.emit("rvf")
         self.emit("ldw\t%s,x" % self.word())
         self.emit("ld\t%s,a" % self.byte())
         self.forget("x", "y")
