@@ -339,7 +339,7 @@ bool rule_t7(Optimizer& o, RuleCall& call) {
     case CarryTest::none: return false;
   }
   // The bit is read once, as before; a volatile bit's test stays kept.
-  LineNode* joined = insert_instruction(o, branch, instruction_text(bit_branch, test->text + "," + branch->text));
+  LineNode* joined = insert_after(o, branch, instruction_text(bit_branch, test->text + "," + branch->text));
   joined->flags |= test->flags & LINE_KEEP;
   o.delete_line(branch);
   o.delete_line(test);

@@ -17,7 +17,7 @@ constexpr std::uint16_t ROW_SUB = opcode_index("sub");
 constexpr std::uint32_t FLAG_BITS[] = {MASK_C, MASK_N, MASK_Z, MASK_H, MASK_V};
 
 // The flags of mask that some path after the line reads before writing.
-std::uint32_t live_flags_after(Optimizer& o, const LineNode* line, std::uint32_t mask) {
+std::uint32_t live_flags_after(Optimizer& o, LineNode* line, std::uint32_t mask) {
   std::uint32_t live = 0;
   for (std::uint32_t flag : FLAG_BITS)
     if ((mask & flag) && !dead_after(o, line, flag)) live |= flag;
@@ -74,8 +74,8 @@ bool rule_c2(Optimizer& o, RuleCall& call) {
   }
   if (read & (MASK_C | MASK_H)) return false;
   LineNode* at = x;
-  if (read & MASK_V) at = insert_instruction(o, at, "rvf");
-  insert_instruction(o, at, reg == MASK_A ? "tnz a" : instruction_text("tnzw", register_letter(reg)));
+  if (read & MASK_V) at = insert_after(o, at, "rvf");
+  insert_after(o, at, reg == MASK_A ? "tnz a" : instruction_text("tnzw", register_letter(reg)));
   o.delete_line(x);
   ++o.modifications;
   return true;
@@ -252,7 +252,7 @@ bool rule_m0(Optimizer& o, RuleCall& call) {
       !(p->uses & (MASK_IMMEDIATE | MASK_MEMORY)) && register_operand(second_operand(p->text)) == MASK_A &&
       first_operand(p->text) == x->text && (x->defs & MASK_MEMORY) && x->width == 0 &&
       dead_after(o, x, MASK_A | MASK_V)) {
-    insert_instruction(o, p->prev, instruction_text(x->mnemonic(), "a"));
+    insert_after(o, p->prev, instruction_text(x->mnemonic(), "a"));
     o.delete_line(x);
     ++o.modifications;
     return true;
@@ -278,7 +278,7 @@ bool rule_m0(Optimizer& o, RuleCall& call) {
       return true;
     }
     // A store through a pointer may reach the pseudo register too.
-    if ((w->defs & (MASK_END | MASK_X | MASK_Y)) || writes_through_pointer(*w) || operands_overlap(w->text, x->text))
+    if ((w->defs & (MASK_END | MASK_X | MASK_Y)) || indexed_or_indirect(*w, true) || operands_overlap(w->text, x->text))
       return false;
   }
   return false;
@@ -299,7 +299,7 @@ bool rule_m1(Optimizer& o, RuleCall& call) {
   while (z != nullptr && (z->is_text() || z->is_branch())) z = z->prev;
   if (z == nullptr || !z->is_instruction() || z->row() != ROW_LD) return false;
   if (swap_operands(z->text) != x->text && z->text != x->text) return false;
-  insert_instruction(o, x, instruction_text(x->mnemonic(), "a," + std::string(source)));
+  insert_after(o, x, instruction_text(x->mnemonic(), "a," + std::string(source)));
   o.delete_line(p);
   o.delete_line(x);
   ++o.destructions;

@@ -7,14 +7,12 @@
 
 namespace optimizer::rules {
 
-std::string_view first_operand(const LineNode& line) {
-  std::string_view text = line.text;
+std::string_view first_operand(std::string_view text) {
   std::size_t comma = find_operand_separator(text, 0);
   return comma == 0 ? text : text.substr(0, comma);
 }
 
-std::string_view second_operand(const LineNode& line) {
-  std::string_view text = line.text;
+std::string_view second_operand(std::string_view text) {
   std::size_t comma = find_operand_separator(text, 0);
   return comma == 0 ? std::string_view() : text.substr(comma + 1);
 }

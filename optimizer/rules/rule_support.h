@@ -15,8 +15,10 @@ namespace optimizer::rules {
 
 // The operands of an instruction's text, split at the first comma outside
 // parentheses; the second is empty when there is none.
-std::string_view first_operand(const LineNode& line);
-std::string_view second_operand(const LineNode& line);
+std::string_view first_operand(std::string_view text);
+std::string_view second_operand(std::string_view text);
+inline std::string_view first_operand(const LineNode& line) { return first_operand(std::string_view(line.text)); }
+inline std::string_view second_operand(const LineNode& line) { return second_operand(std::string_view(line.text)); }
 
 // The mask of a register operand ("a", "x", "xl", "sp" ...), else 0.
 std::uint32_t register_operand_mask(std::string_view operand);

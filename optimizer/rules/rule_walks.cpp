@@ -67,16 +67,6 @@ LineNode* previous_writer(Optimizer& optimizer, LineNode* line, std::uint32_t ma
   return nullptr;
 }
 
-std::string_view first_operand(std::string_view text) {
-  std::size_t comma = find_operand_separator(text, 0);
-  return comma == 0 ? text : text.substr(0, comma);
-}
-
-std::string_view second_operand(std::string_view text) {
-  std::size_t comma = find_operand_separator(text, 0);
-  return comma == 0 ? std::string_view() : text.substr(comma + 1);
-}
-
 std::uint32_t register_operand(std::string_view operand) {
   if (operand.size() != 1) return 0;
   switch (to_lower_ascii(operand[0])) {
@@ -85,18 +75,6 @@ std::uint32_t register_operand(std::string_view operand) {
     case 'y': return MASK_Y;
     default: return 0;
   }
-}
-
-std::string_view register_letter(std::uint32_t mask) {
-  return mask == MASK_A ? "a" : mask == MASK_X ? "x" : mask == MASK_Y ? "y" : "?";
-}
-
-std::optional<std::int32_t> immediate_value(std::string_view operand) {
-  if (!is_numeric_immediate(operand)) return std::nullopt;
-  std::int32_t value = 0;
-  std::string_view number = operand.substr(1);
-  if (support::parse_number(number, value, 1) != number.size()) return std::nullopt;
-  return value;
 }
 
 std::uint32_t flags_register(const LineNode& line) {
@@ -119,12 +97,6 @@ std::uint32_t flags_register(const LineNode& line) {
   return 0;
 }
 
-bool writes_through_pointer(const LineNode& line) {
-  if (!line.is_instruction() || !(line.defs & MASK_MEMORY)) return false;
-  std::string_view first = first_operand(line.text);
-  return first.find('(') != std::string_view::npos || first.find('[') != std::string_view::npos;
-}
-
 std::string instruction_text(std::string_view mnemonic, std::string_view operands) {
   std::string text(mnemonic);
   if (!operands.empty()) {
@@ -132,12 +104,6 @@ std::string instruction_text(std::string_view mnemonic, std::string_view operand
     text += operands;
   }
   return text;
-}
-
-LineNode* insert_instruction(Optimizer& optimizer, LineNode* after, std::string_view text) {
-  LineNode* line = optimizer.insert_line_after(after, optimizer.parse_line(text));
-  if (line->is_branch()) optimizer.add_label_reference(line);
-  return line;
 }
 
 }  // namespace optimizer::rules
