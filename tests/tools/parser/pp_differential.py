@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Differential test of cp8's macro expansion against gcc's preprocessor.
 
-Each source of the corpus is preprocessed by "cp8 -e" and by
-"gcc -E -P -std=c89 -undef -nostdinc". Both outputs are split into C tokens
-by the tokenizer below, so that white space and line breaks do not count,
-and then into cases at the identifiers that begin with "CASE_". Each case
-must give the same tokens in both, unless the allow-list below explains the
+Each source of the corpus is preprocessed by "cp8 -e" and by "gcc -E -P
+-std=c89 -undef -nostdinc -w" (warnings off: they vary with gcc's version,
+and only errors make a source fail). Both outputs are split into C tokens by
+the tokenizer below, so that white space and line breaks do not count, and
+then into cases at the identifiers that begin with "CASE_". Each case must
+give the same tokens in both, unless the allow-list below explains the
 difference by the rule of cp8 that makes it. A case that differs without an
 entry, an entry whose case does not differ or does not exist, and a source
 on which either program fails, fail the test.
@@ -100,7 +101,7 @@ def main():
         path = os.path.join(options.corpus, source)
         ours = cases(tokens(run([options.cp8, "-e", path])), source)
         theirs = cases(
-            tokens(run([options.gcc, "-E", "-P", "-std=c89", "-undef", "-nostdinc", path])), source)
+            tokens(run([options.gcc, "-E", "-P", "-std=c89", "-undef", "-nostdinc", "-w", path])), source)
         if sorted(ours) != sorted(theirs):
             failures.append("{}: the cases differ: {} / {}".format(source, sorted(ours), sorted(theirs)))
             continue
