@@ -49,6 +49,12 @@ std::optional<LeafMove> leaf_move(Generator& g, const TreeNode& target, const Tr
   const Location& to = target.source;
   const Location& from = value.source;
   if (!target.is_leaf() || !value.is_leaf() || !to.name.empty() || to.indirection != IND_VALUE) return std::nullopt;
+  // A bit-field or a bit is a part of its byte, a structure no value: each
+  // needs code of its own.
+  for (const Location* l : {&to, &from})
+    if (is_bitfield_type(l->type) || is_struct_type(l->type) || type_code(l->type) == TYPE_BIT ||
+        (l->flags & LOC_BIT) != 0)
+      return std::nullopt;
   unsigned width = to.reg == REG_A ? 1 : to.reg == REG_X ? 2 : to.reg == REG_C_LREG ? 4 : 0;
   if (width == 0 || g.types.size_of(to.type) != width || g.types.size_of(from.type) != width) return std::nullopt;
 

@@ -158,7 +158,7 @@ class Dispatch {
     } else {
       // The table routine finds the table behind its call and takes each
       // entry as an offset from the table's start.
-      text += runtime_call_text(g_, form_.routine) + ";" + table_name + ":;";
+      text += routine_call_text(g_, form_.routine) + ";" + table_name + ":;";
       if (!o.no_optimizer) text += "VL:;";
       for (std::uint16_t label : run.labels) text += " dc.w " + label_text(label) + "-" + table_name + ";";
       size += TABLE_CALL_SIZE + TABLE_ENTRY_SIZE * n;

@@ -11,12 +11,12 @@ void note_runtime_routine(Generator& g, std::string_view name) {
   if (lists.routine_names.emplace(name).second) lists.routines.emplace_back(name);
 }
 
-std::string runtime_call_text(Generator& g, std::string_view name) {
+std::string routine_call_text(Generator& g, std::string_view name) {
   note_runtime_routine(g, name);
   return std::string(1, CODE_CALL) + (g.options.far_library ? "d~" : "c~") + std::string(name);
 }
 
-void emit_runtime_call(Generator& g, std::string_view name) { asm_printf(g, runtime_call_text(g, name)); }
+void emit_runtime_call(Generator& g, std::string_view name) { asm_printf(g, routine_call_text(g, name)); }
 
 void note_external_symbol(Generator& g, std::string_view name) {
   ExternalLists& lists = g.externals;

@@ -24,8 +24,9 @@ struct ExternalLists {
 void note_runtime_routine(Generator& g, std::string_view name);
 // Records a routine and returns the formatter text of its call, " call
 // c_name" (" callf d_name" with -fl), without a line end: for the code
-// buffer as for the output.
-std::string runtime_call_text(Generator& g, std::string_view name);
+// buffer as for the output. Template calls, which also count code size and
+// divisions, go through runtime_call_text of selection/templates.h.
+std::string routine_call_text(Generator& g, std::string_view name);
 // Records a routine and writes its call.
 void emit_runtime_call(Generator& g, std::string_view name);
 // Records an external symbol by its internal name text.

@@ -289,7 +289,7 @@ class LeafLoadTest : public FunctionTest {
     FunctionTest::SetUp();
     g_->types.keep_char_arguments();
   }
-  TreeNode* leaf(std::uint8_t type, std::uint8_t reg, std::int8_t indirection, std::int32_t offset,
+  TreeNode* leaf(TypeWord type, std::uint8_t reg, std::int8_t indirection, std::int32_t offset,
                  const std::string& name = {}, std::uint16_t flags = 0) {
     TreeNode* n = new_tree_node(*g_);
     n->source.type = type;
@@ -346,6 +346,12 @@ TEST_F(LeafLoadTest, OtherStatementsEndTheRun) {
   EXPECT_THROW(load(leaf(TYPE_UCHAR, REG_A, 0, 0), leaf(TYPE_INT, 0, 0, 1)), support::FatalError);
   restart();
   EXPECT_THROW(load(leaf(TYPE_INT, 0, 1, 0, "<v"), leaf(TYPE_INT, 0, 0, 1)), support::FatalError);
+  // A bit-field and a bit object are parts of their byte.
+  restart();
+  EXPECT_THROW(load(leaf(TYPE_UCHAR, REG_A, 0, 0), leaf(static_cast<TypeWord>(TYPE_BITS8 | (3 << 4) | (2 << 10)), 0, 1, 0, "<v")),
+               support::FatalError);
+  restart();
+  EXPECT_THROW(load(leaf(TYPE_UCHAR, REG_A, 0, 0), leaf(TYPE_UCHAR, 0, 1, 0, "<!b", LOC_BIT)), support::FatalError);
 }
 
 // The frame of one function: what is written in front of its code, and the

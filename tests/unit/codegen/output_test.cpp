@@ -199,7 +199,7 @@ TEST_F(OutputTest, ExternalListsKeepEachNameOnceNewestFirst) {
   write_external_lists(g_);
   EXPECT_EQ(text().substr(0, 14), "\txref\td_ladd\n\t");
   // The text of a call, as code in the function's buffer holds it.
-  asm_printf(g_, runtime_call_text(g_, "ldiv") + ";");
+  asm_printf(g_, routine_call_text(g_, "ldiv") + ";");
   EXPECT_EQ(text(), "\tcallf\td_ldiv\n");
   EXPECT_EQ(g_.externals.routines.back(), "ldiv");
 }
