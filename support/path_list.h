@@ -49,7 +49,8 @@ bool is_path_separator(char c);
 std::size_t last_path_separator(std::string_view text);
 
 // Appends the entries of an environment variable, separated by ";" (and on
-// POSIX also by ":"); an entry loses one trailing "\\". A full list ends the run with "too many pathnames".
+// POSIX also by ":"); an entry loses one trailing "\\". A full list ends
+// the run with "too many pathnames".
 void add_env_paths(PathList& list, const char* variable);
 
 // The usable directories among the candidates, in order: directories as
