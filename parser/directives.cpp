@@ -259,6 +259,12 @@ void Preprocessor::prepare_if_operand(TokenList& operand) {
       }
       continue;
     }
+    // Keywords stay for the expression parser (type names of casts);
+    // under -sa sizeof is a name like any other.
+    if (it->text != "sizeof" && keyword_kind(it->text, parser_.options.c99 != 0)) {
+      ++it;
+      continue;
+    }
     std::optional<std::int32_t> value;
     if (!strict && enumeration_value) value = enumeration_value(it->text);
     it->kind = TokenKind::number;

@@ -90,6 +90,37 @@ class TokenStream final : public TokenCursor {
   // the operand was read up to its end), else the end of input.
   TokenKind restore_token_source();
 
+  // Reads from an operand list for as long as it lives (see
+  // switch_token_source).
+  class OperandSource {
+   public:
+    OperandSource(TokenStream& tokens, const TokenList& operands) : tokens_(tokens) {
+      tokens.switch_token_source(operands);
+    }
+    ~OperandSource() {
+      if (!restored_) tokens_.restore_token_source();
+    }
+    OperandSource(const OperandSource&) = delete;
+    OperandSource& operator=(const OperandSource&) = delete;
+
+    // True when the next token is the ";" that ends the operands.
+    bool at_end() {
+      const bool end = tokens_.next_token().is(TokenKind::semicolon);
+      tokens_.unget_token();
+      return end;
+    }
+    // Goes back to the source before; true when the operands were read up
+    // to their end.
+    bool finish() {
+      restored_ = true;
+      return tokens_.restore_token_source() == TokenKind::semicolon;
+    }
+
+   private:
+    TokenStream& tokens_;
+    bool restored_ = false;
+  };
+
   // Recording: each token read from the source from now on (not one
   // returned again after a push-back) is also appended to the record.
   void start_recording(TokenRecord& record);

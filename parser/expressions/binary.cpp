@@ -328,7 +328,7 @@ ExprNode* Expressions::check_arithmetic(ExprNode* node) {
     if (is_floating_kind(count->kind)) diagnostics.report("invalid shift count type");
     if (is_int_constant(node->right) &&
         (node->right->value < 0 || node->right->value >= static_cast<std::int32_t>(8 * TypeRules::quiet_size(type))))
-      diagnostics.report("W2shift count out of range");
+      warn("W2shift count out of range");
     if (count->is(TypeKind::long_) || count->is(TypeKind::unsigned_long))
       node->right = convert_to_type(node->right, basic(BasicType::int_));
   } else {

@@ -149,7 +149,7 @@ ExprNode* Expressions::check_cast(ExprNode* cast) {
   if (is_float_constant(operand)) {
     const double value = float_value(operand);
     if (options.extra_checks && (value >= 4294967296.0 || value < -2147483648.0))
-      diagnostics.report("W1float value too large for integer cast");
+      warn("W1float value too large for integer cast");
     const std::int64_t whole = saturate_to_64(value);
     ExprNode* constant = make_constant(wrap::from(static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole))), target);
     truncate_constant(constant, target);

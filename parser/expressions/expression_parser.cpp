@@ -154,9 +154,13 @@ ExprNode* Expressions::parse_binary_rhs(ExprOp pending, ExprNode* left, ExprNode
     const bool logical = node->op == ExprOp::logical_and || node->op == ExprOp::logical_or;
     const bool conditional = node->op == ExprOp::conditional;
     if (logical) ++conditional_depth;
+    // 0 && y and 1 || y never evaluate y: no warning comes from it.
+    const bool skipped = logical && is_int_constant(left) && (left->value != 0) == (node->op == ExprOp::logical_or);
+    if (skipped) ++skipped_operands_;
     ExprNode* right = parse_unary_expression();
     if (right == nullptr) {
       parser_.diagnostics.report("missing expression");
+      if (skipped) --skipped_operands_;
       if (logical) --conditional_depth;
       if (conditional) {
         --ternary_depth;
@@ -168,6 +172,7 @@ ExprNode* Expressions::parse_binary_rhs(ExprOp pending, ExprNode* left, ExprNode
     ExprNode* following = read_binary_operator();
     if (following != nullptr && binds_tighter(node->op, following->op))
       right = parse_binary_rhs(node->op, right, following);
+    if (skipped) --skipped_operands_;
     node->left = left;
     node->right = right;
     if (conditional) {
@@ -593,7 +598,7 @@ ExprNode* Expressions::parse_call(ExprNode* callee) {
             argument = convert_to_type(argument, target);
           }
         }
-        if (nostack && parameter->next == nullptr) diagnostics.report("W3variable arguments in nostack mode");
+        if (nostack && parameter->next == nullptr) warn("W3variable arguments in nostack mode");
         if (!parameter->type->is(TypeKind::void_) || parameter->next != nullptr) parameter = parameter->next;
       }
       arguments.push_back(argument);
@@ -654,7 +659,7 @@ ExprNode* Expressions::make_test_expression(ExprNode*& place) {
   }
   if (!is_comparison(test->op) && test->op != ExprOp::logical_and && test->op != ExprOp::logical_or) {
     if (parser_.options.extra_checks && test->op == ExprOp::assign && is_scalar_constant(test->right))
-      parser_.diagnostics.report("W4constant assignment in a test");
+      warn("W4constant assignment in a test");
     test = check_binary(new_node(ExprOp::not_equal, test, make_int_constant(nullptr, 0), nullptr));
   }
   if (test->op == ExprOp::equal || test->op == ExprOp::not_equal) test = simplify_bit_test(test);

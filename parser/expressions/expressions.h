@@ -12,6 +12,7 @@
 // behaviour on the host.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "parser/records/pools.h"
@@ -193,6 +194,10 @@ class Expressions {
   void mark_zero_divisor(ExprNode* divisor, std::uint8_t flag);
 
   void depth_check();
+  // A warning, unless the operand being read is one that a constant
+  // operand of && or || leaves unevaluated.
+  [[gnu::format(printf, 2, 3)]] void warn(const char* format, ...);
+  ConstantValue read_constant_expression(ConstantMode mode);
 
   Parser& parser_;
   ExprNode* known_values_ = nullptr;
@@ -201,6 +206,12 @@ class Expressions {
   // Const replacement: off while a sizeof operand is read, on for #if.
   bool const_replacement_off_ = false;
   bool const_replacement_forced_ = false;
+  // A "#if" operand too deep or too large is a bad operand, not the end
+  // of the run: the parse unwinds to parse_constant_expression.
+  bool bounded_ = false;
+  struct TooComplex {};
+  // Open operands that a constant left operand of && or || skips.
+  int skipped_operands_ = 0;
   int nesting_ = 0;
   int nodes_ = 0;
 };

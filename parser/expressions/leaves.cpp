@@ -18,7 +18,17 @@ Type* Expressions::pointer_to(Type* base, std::uint16_t pointee_space) {
 }
 
 void Expressions::depth_check() {
-  if (nesting_ > MAX_NESTING || nodes_ > MAX_EXPRESSION_NODES) parser_.diagnostics.fatal("expression too complex");
+  if (nesting_ <= MAX_NESTING && nodes_ <= MAX_EXPRESSION_NODES) return;
+  if (bounded_) throw TooComplex{};
+  parser_.diagnostics.fatal("expression too complex");
+}
+
+void Expressions::warn(const char* format, ...) {
+  if (skipped_operands_ != 0) return;
+  std::va_list arguments;
+  va_start(arguments, format);
+  parser_.diagnostics.report_list(format, arguments);
+  va_end(arguments);
 }
 
 ExprNode* Expressions::new_node(ExprOp op) {
@@ -275,7 +285,7 @@ void Expressions::check_assignment_range(ExprOp op, Type* target, ExprNode* valu
       --width;
       if (value->value < 0 && !is_unsigned_kind(integer_type_of(value->type)->kind)) bits = ~bits;
     }
-    if (width < 32 && (bits >> width) != 0) parser_.diagnostics.report("W2value out of range");
+    if (width < 32 && (bits >> width) != 0) warn("W2value out of range");
     return;
   }
   decay(value);
@@ -287,7 +297,7 @@ void Expressions::check_assignment_range(ExprOp op, Type* target, ExprNode* valu
     const std::uint32_t target_size = weight(type);
     const std::uint32_t value_size = weight(integer_type_of(value->type));
     if (target_size != 0 && value_size != 0 && target_size < value_size)
-      parser_.diagnostics.report("W1truncating assignment");
+      warn("W1truncating assignment");
   }
 }
 
@@ -315,10 +325,40 @@ ExprNode* Expressions::simplify_bit_test(ExprNode* comparison) {
 }
 
 ConstantValue Expressions::parse_constant_expression(ConstantMode mode) {
+  if (mode != ConstantMode::preprocessor) return read_constant_expression(mode);
+  // The state that a parse abandoned half way would leave behind.
+  const int ternary = ternary_depth;
+  const int conditional = conditional_depth;
+  ExprNode* const known = known_values_;
+  const std::uint32_t counter = assignment_counter;
+  const bool saved_bounded = bounded_;
   const bool saved_forced = const_replacement_forced_;
+  const bool saved_off = const_replacement_off_;
+  const bool saved_member = member_address_mode;
+  const int saved_skipped = skipped_operands_;
+  bounded_ = true;
+  ConstantValue result;
+  try {
+    result = read_constant_expression(mode);
+  } catch (const TooComplex&) {
+    ternary_depth = ternary;
+    conditional_depth = conditional;
+    known_values_ = known;
+    assignment_counter = counter;
+    const_replacement_off_ = saved_off;
+    member_address_mode = saved_member;
+    skipped_operands_ = saved_skipped;
+    result = ConstantValue{};
+    result.type = basic(BasicType::int_);
+  }
+  bounded_ = saved_bounded;
+  const_replacement_forced_ = saved_forced;
+  return result;
+}
+
+ConstantValue Expressions::read_constant_expression(ConstantMode mode) {
   if (mode == ConstantMode::preprocessor) const_replacement_forced_ = true;
   ExprNode* expression = parse_assignment_expression();
-  const_replacement_forced_ = saved_forced;
   ConstantValue result;
   result.type = basic(BasicType::int_);
   if (expression == nullptr) {

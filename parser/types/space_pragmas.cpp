@@ -7,38 +7,6 @@
 
 namespace parser {
 
-namespace {
-
-// Reads the operands of a pragma for as long as it lives.
-class OperandSource {
- public:
-  OperandSource(TokenStream& tokens, TokenList& operands) : tokens_(tokens) { tokens.switch_token_source(operands); }
-  ~OperandSource() {
-    if (!restored_) tokens_.restore_token_source();
-  }
-  OperandSource(const OperandSource&) = delete;
-  OperandSource& operator=(const OperandSource&) = delete;
-
-  // True when the next token is the ";" that ends the operands.
-  bool at_end() {
-    const bool end = tokens_.next_token().is(TokenKind::semicolon);
-    tokens_.unget_token();
-    return end;
-  }
-  // Goes back to the input; true when the operands were read up to their
-  // end.
-  bool finish() {
-    restored_ = true;
-    return tokens_.restore_token_source() == TokenKind::semicolon;
-  }
-
- private:
-  TokenStream& tokens_;
-  bool restored_ = false;
-};
-
-}  // namespace
-
 std::uint16_t SpaceModel::read_space_word() {
   TokenStream& tokens = parser_.tokens;
   std::uint16_t word = 0;
@@ -57,7 +25,7 @@ std::uint16_t SpaceModel::read_space_word() {
 
 bool SpaceModel::pragma_space(TokenList& operands) {
   TokenStream& tokens = parser_.tokens;
-  OperandSource source(tokens, operands);
+  TokenStream::OperandSource source(tokens, operands);
 
   // The class: an entry of the tables, or const (its own table), or none.
   enum class Target { all, entry, const_ };
@@ -134,7 +102,7 @@ bool SpaceModel::pragma_space(TokenList& operands) {
 
 bool SpaceModel::pragma_section(TokenList& operands) {
   TokenStream& tokens = parser_.tokens;
-  OperandSource source(tokens, operands);
+  TokenStream::OperandSource source(tokens, operands);
 
   std::uint16_t word = 0;
   for (;;) {
@@ -207,7 +175,7 @@ bool SpaceModel::pragma_section(TokenList& operands) {
 bool SpaceModel::pragma_attribute(TokenList& operands) {
   Declarations& declarations = parser_.declarations;
   Diagnostics& diagnostics = parser_.diagnostics;
-  OperandSource source(parser_.tokens, operands);
+  TokenStream::OperandSource source(parser_.tokens, operands);
   Symbol record{};
   declarations.parse_decl_specifiers(record, ClassList::any);
   if (!declarations.parse_declarator(record)) {

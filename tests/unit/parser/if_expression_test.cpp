@@ -11,6 +11,7 @@ class IfExpressionTest : public parser_test::PreprocessFixture {
   // "yes" or "no" as the operand decides, and the messages.
   std::string decide(const std::string& operand, const std::vector<std::string>& options = {}) {
     start("#define X 1\n#if " + operand + "\nyes\n#else\nno\n#endif\n", options);
+    parser_->spaces.init_space_modifiers();
     std::string result;
     const std::string errors = messages([&] { result = lines(); });
     return errors.empty() ? result : result + " " + errors;
@@ -30,12 +31,19 @@ TEST_F(IfExpressionTest, Values) {
       {"0x8000 > 0", "yes"},
       {"32768 > 0", "yes"},
       {"-32768 < 0", "yes"},
-      {"-1 < 0u", "no"},
+      // Constants written in the source compare by their mathematical
+      // values (without -sa).
+      {"-1 < 0u", "yes"},
+      {"4294967295 == -1", "no"},
       {"-1L < 0u", "yes"},
       {"65535u + 1 == 0", "yes"},
       {"65536 == 0x10000", "yes"},
       {"2147483647 + 1 < 0", "yes"},
-      {"4294967295 == -1", "yes"},
+      {"(unsigned)-1 == 65535u && (unsigned long)-1 == 4294967295", "yes"},
+      // Casts: integer widths and floating constants.
+      {"(char)300 == 44 && (char)0x1ff == -1 && (unsigned char)-1 == 255", "yes"},
+      {"(char)300.0 == 44 && (int)3.9 == 3 && (long)-3.9 == -3", "yes"},
+      {"(long)1 << 20 == 0x100000L && (int)65536L == 0", "yes"},
       {"0x7fffffffL + 1 > 0", "no"},
       // Shifts keep the left operand's type.
       {"1 << 16 == 0", "yes"},
@@ -71,19 +79,24 @@ TEST_F(IfExpressionTest, Messages) {
     const char* operand;
     const char* result;
   };
+  // The expression parser reads the operand: its own messages stand at
+  // the tokens of the directive line.
   const Case cases[] = {
-      {"", "no #error cp8 m.c:2 bad #if expression\n"},
-      {"(1", "no #error cp8 m.c:2 bad #if expression\n"},
-      {"1 +", "no #error cp8 m.c:2 bad #if expression\n"},
-      {"1.5", "no #error cp8 m.c:2 bad #if expression\n"},
-      {"\"s\"", "no #error cp8 m.c:2 bad #if expression\n"},
+      {"", "no #error cp8 m.c:2 missing expression\n#error cp8 m.c:2 bad #if expression\n"},
+      {"(1", "yes #error cp8 m.c:2(5) missing )\n"},
+      {"1 +", "yes #error cp8 m.c:2(6) missing expression\n"},
+      {"1.5", "no #error cp8 m.c:2(4+3) invalid constant expression\n"},
+      {"\"s\"", "no #error cp8 m.c:2(4+3) invalid constant expression\n"},
       // The value read decides also when the operand goes on.
       {"1 2", "yes #error cp8 m.c:2 incomplete #if expression\n"},
       {"1, 0", "yes #error cp8 m.c:2 incomplete #if expression\n"},
-      {"1 / 0", "no #error cp8 m.c:2 zero divide\n#error cp8 m.c:2 invalid constant expression\n"},
-      {"1 % 0", "no #error cp8 m.c:2 zero modulus\n#error cp8 m.c:2 invalid constant expression\n"},
-      {"08", "no #error cp8 m.c:2 bad integer constant 08\n"},
+      // The zero divisor is reported at its place; the constant-expression
+      // message that follows at the same place is a repeat.
+      {"1 / 0", "no #error cp8 m.c:2(8) zero divide\n"},
+      {"1 % 0", "no #error cp8 m.c:2(8) zero modulus\n"},
+      {"08", "no #error cp8 m.c:2(4+2) bad integer constant 08\n"},
   };
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operand);
     EXPECT_EQ(decide(c.operand), c.result);
@@ -94,11 +107,12 @@ TEST_F(IfExpressionTest, Options) {
   // Plain char unsigned: '\377' is 255.
   EXPECT_EQ(decide("'\\377' < 0", {"-u"}), "no");
   // Strict ANSI: sizeof is a name like any other, so 0.
-  EXPECT_EQ(decide("sizeof(int) == 2", {"-sa"}), "no #error cp8 m.c:2 incomplete #if expression\n");
+  EXPECT_EQ(decide("sizeof(int) == 2", {"-sa"}),
+            "no #error cp8 m.c:2(10) invalid function type\n#error cp8 m.c:2 incomplete #if expression\n");
 }
 
 TEST_F(IfExpressionTest, ShiftCountWarning) {
-  EXPECT_EQ(decide("1 << 16", {"-w1"}), "no #warning cp8 m.c:2 shift count out of range\n");
+  EXPECT_EQ(decide("1 << 16", {"-w1"}), "no #warning cp8 m.c:2(9+2) shift count out of range\n");
   EXPECT_EQ(decide("0 && 1 << 16", {"-w1"}), "no");
 }
 
