@@ -29,12 +29,15 @@ ExprNode* Expressions::check_assignment(ExprNode* node) {
   Diagnostics& diagnostics = parser_.diagnostics;
   TypeRules& types = parser_.types;
   const ParserOptions& options = parser_.options;
-  const ExprOp op = node->op;
-  const ExprOp working = op == ExprOp::post_increment   ? ExprOp::add_assign
+  ExprOp op = node->op;
+  ExprOp working = op == ExprOp::post_increment   ? ExprOp::add_assign
                          : op == ExprOp::post_decrement ? ExprOp::subtract_assign
                                                         : op;
   ExprNode* target = node->left;
   Type* target_type = integer_type_of(target->type);
+  // The store was written as x = x op y: the + or - has scaled a pointer
+  // operand already.
+  bool converted = false;
 
   if (target->is_leaf() && target->has_leaf(leaf::NAMED)) {
     Symbol* symbol = target->symbol;
@@ -65,6 +68,11 @@ ExprNode* Expressions::check_assignment(ExprNode* node) {
         diagnostics.report("invalid bit assignment");
       }
     }
+  } else if (op == ExprOp::assign && convert_to_compound(node)) {
+    // x = x op y is x op= y from here on.
+    converted = true;
+    op = node->op;
+    working = op;
   }
 
   if (working == ExprOp::shift_left_assign || working == ExprOp::shift_right_assign) {
@@ -73,6 +81,7 @@ ExprNode* Expressions::check_assignment(ExprNode* node) {
     if (count->is(TypeKind::long_) || count->is(TypeKind::unsigned_long))
       node->right = convert_to_type(node->right, basic(BasicType::int_));
   }
+  if (op == ExprOp::assign) narrow_bitfield_store(node);
 
   node->type = target->type;
   if ((op == ExprOp::post_increment || op == ExprOp::post_decrement) && is_bitfield_kind(target_type->kind))
@@ -111,7 +120,9 @@ ExprNode* Expressions::check_assignment(ExprNode* node) {
                is_integer_kind(value_type->kind)) {
       if (is_int_constant(value) && value->value == 0) return target;
       const std::uint32_t element = TypeRules::quiet_size(target_type->base);
-      if (is_int_constant(value)) {
+      if (converted) {
+        // Scaled by the + or - already.
+      } else if (is_int_constant(value)) {
         value->value = wrap::multiply(value->value, static_cast<std::int32_t>(element));
       } else if (element > 1) {
         node->right = check_binary(new_node(ExprOp::multiply, value,
@@ -139,6 +150,7 @@ ExprNode* Expressions::check_assignment(ExprNode* node) {
     }
   }
 
+  if (ExprNode* result = simplify_assignment(node, working); result != node) return result;
   if (is_float_constant(node->right) && !is_floating_kind(target_type->kind) && is_integer_kind(target_type->kind))
     node->right = convert_to_type(node->right, target->type);
   return node;

@@ -79,7 +79,10 @@ void Expressions::mark_zero_divisor(ExprNode* divisor, std::uint8_t flag) {
 
 ExprNode* Expressions::check_binary(ExprNode* node) {
   if (node == nullptr || node->left == nullptr || node->right == nullptr) return node;
-  if (is_assignment(node->op)) return check_assignment(node);
+  if (is_assignment(node->op)) {
+    ExprNode* result = check_assignment(node);
+    return result->op == ExprOp::assign ? split_zero_stores(result) : result;
+  }
   Diagnostics& diagnostics = parser_.diagnostics;
   replace_const_read(node->left);
   replace_const_read(node->right);
@@ -320,6 +323,7 @@ ExprNode* Expressions::fold_integer_constants(ExprNode* node, Type* type) {
 ExprNode* Expressions::check_arithmetic(ExprNode* node) {
   Diagnostics& diagnostics = parser_.diagnostics;
   TypeRules& types = parser_.types;
+  if (ExprNode* rewritten = rewrite_operand_forms(node)) return rewritten;
   const bool shift = node->op == ExprOp::shift_left || node->op == ExprOp::shift_right;
   Type* type;
   if (shift) {
@@ -361,6 +365,19 @@ ExprNode* Expressions::check_arithmetic(ExprNode* node) {
   if (is_int_constant(node->left) && is_int_constant(node->right)) return fold_integer_constants(node, type);
 
   node->type = type;
+  if (is_integer_kind(integer_type_of(type)->kind)) {
+    ExprNode* simplified = nullptr;
+    if (is_int_constant(node->right)) {
+      simplified = simplify_constant_right(node, type);
+      if (simplified == nullptr) simplified = reassociate(node, type);
+    } else if (is_int_constant(node->left)) {
+      simplified = simplify_constant_left(node, type);
+      if (simplified == nullptr) simplified = simplify_subtraction_from_constant(node, type);
+    } else {
+      simplified = simplify_identical_operands(node, type);
+    }
+    if (simplified != nullptr) return simplified;
+  }
   // A remaining floating operation over an integer constant takes the
   // constant as floating.
   if (is_floating_kind(node->left->type->kind) && is_int_constant(node->right))
@@ -374,18 +391,14 @@ bool Expressions::compare_constants(ExprOp op, const ExprNode* left, const ExprN
   if (a->is(TypeKind::pointer) || b->is(TypeKind::pointer))
     return compare(op, wrap::bits(left->value), wrap::bits(right->value));
   const bool known = ((left->leaf_flags | right->leaf_flags) & leaf::KNOWN_VALUE) != 0;
-  if (known) {
-    // A value known only by propagation compares as it would at run time.
+  if (known || parser_.options.strict_ansi) {
+    // A value known only by propagation compares as it would at run time,
+    // and so does every constant under -sa.
     Type* common = parser_.types.common_type(left->type, right->type);
     const std::int32_t x = truncate_constant(left->value, common);
     const std::int32_t y = truncate_constant(right->value, common);
     if (is_unsigned_kind(common->kind)) return compare(op, wrap::bits(x), wrap::bits(y));
     return compare(op, x, y);
-  }
-  if (parser_.options.strict_ansi) {
-    if (is_unsigned_kind(a->kind) || is_unsigned_kind(b->kind))
-      return compare(op, wrap::bits(left->value), wrap::bits(right->value));
-    return compare(op, left->value, right->value);
   }
   // Constants of the source compare by their mathematical values.
   const auto value = [](const ExprNode* n, const Type* t) -> std::int64_t {
@@ -426,7 +439,7 @@ ExprNode* Expressions::check_comparison(ExprNode* node) {
       return make_int_constant(left, compare(node->op, float_value(left), float_value(right)) ? 1 : 0);
     return make_int_constant(left, compare_constants(node->op, left, right) ? 1 : 0);
   }
-  return node;
+  return simplify_comparison(node);
 }
 
 }  // namespace parser

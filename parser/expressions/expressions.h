@@ -69,6 +69,19 @@ inline std::int32_t shift_right_signed(std::int32_t a, std::int32_t count) {
 std::int32_t apply_operator(ExprOp op, std::int32_t a, std::int32_t b, bool unsigned_arithmetic, bool unsigned_shift);
 }  // namespace wrap
 
+// n when value is 2^n (n from 1 to 30), else -1.
+inline int power_of_two(std::int32_t value) {
+  if (value < 2 || (value & (value - 1)) != 0) return -1;
+  int n = 0;
+  while ((value >> n) != 1) ++n;
+  return n;
+}
+
+// The bit type, or a bit-field of width 1: its values are 0 and 1.
+inline bool is_one_bit(const Type* type) {
+  return type->is(TypeKind::bit) || (is_bitfield_kind(type->kind) && type->bit_width == 1);
+}
+
 // The value cut to the width of an integer kind (char 8 bits, short and int
 // 16, signed ones sign-extended); other kinds keep it.
 std::int32_t cut_to_kind(std::int32_t value, TypeKind kind);
@@ -192,6 +205,30 @@ class Expressions {
   bool compare_constants(ExprOp op, const ExprNode* left, const ExprNode* right);
   ExprNode* fold_float_constants(ExprNode* node, Type* type);
   void mark_zero_divisor(ExprNode* divisor, std::uint8_t flag);
+
+  // Simplifications (arithmetic_rewrites.cpp, comparison_rewrites.cpp,
+  // assignment_rewrites.cpp). Each returns the rewritten expression, or
+  // null when its rules do not apply.
+  // The result, with the dropped operand before it when that has side
+  // effects.
+  ExprNode* keep_effects(ExprNode* dropped, ExprNode* result);
+  ExprNode* computed_value(ExprNode* expression, Type* type);
+  ExprNode* typed_constant(std::int32_t value, Type* type);
+  ExprNode* rebuild(ExprOp op, ExprNode* left, ExprNode* right);
+  ExprNode* rewrite_operand_forms(ExprNode* node);
+  ExprNode* simplify_constant_right(ExprNode* node, Type* type);
+  ExprNode* simplify_constant_left(ExprNode* node, Type* type);
+  ExprNode* simplify_identical_operands(ExprNode* node, Type* type);
+  ExprNode* reassociate(ExprNode* node, Type* type);
+  ExprNode* simplify_subtraction_from_constant(ExprNode* node, Type* type);
+  ExprNode* decided_comparison(ExprNode* compared, bool value);
+  // Always returns the comparison or what replaces it.
+  ExprNode* simplify_comparison(ExprNode* node);
+  bool convert_to_compound(ExprNode* node);
+  void narrow_bitfield_store(ExprNode* node);
+  // Always returns the store or what replaces it.
+  ExprNode* simplify_assignment(ExprNode* node, ExprOp working);
+  ExprNode* split_zero_stores(ExprNode* node);
 
   void depth_check();
   // A warning, unless the operand being read is one that a constant

@@ -36,11 +36,14 @@ ExprNode* Expressions::check_unary(ExprNode* node) {
         node->type = type;
         return node;
       }
-      if (operand->op == ExprOp::negate) {
+      // An operand narrowed by a cast is no longer the value of its
+      // operator: -(unsigned char)(-x) is not x.
+      const bool own_value = !operand->has_node(node::CAST) && types.same_type(types.promote_type(type), type);
+      if (operand->op == ExprOp::negate && own_value) {
         operand->left->node_flags |= node::COMPUTED;
         return operand->left;
       }
-      if (operand->op == ExprOp::subtract) {
+      if (operand->op == ExprOp::subtract && own_value) {
         std::swap(operand->left, operand->right);
         return operand;
       }
@@ -66,7 +69,8 @@ ExprNode* Expressions::check_unary(ExprNode* node) {
         node->type = type;
         return node;
       }
-      if (operand->op == ExprOp::complement) {
+      if (operand->op == ExprOp::complement && !operand->has_node(node::CAST) &&
+          types.same_type(types.promote_type(type), type)) {
         operand->left->node_flags |= node::COMPUTED;
         return operand->left;
       }

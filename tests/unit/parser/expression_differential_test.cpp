@@ -1,0 +1,329 @@
+// Random expressions over variables and constants of every integer type:
+// the value that C gives them on the target (int 16 bits, long 32), from a
+// reference model written here, against the value of the tree that cp8
+// folded and simplified, evaluated with the same variable values.
+// Expressions whose value C leaves undefined (signed overflow, division by
+// zero, shift counts out of range) are left out. Seeded and reproducible.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "expression_fixture.h"
+
+namespace {
+
+using parser_test::ExpressionFixture;
+using parser_test::TreeEvaluator;
+
+// The integer types of the target, in the order of the variables.
+enum class T { c, uc, s, us, i, ui, l, ul };
+constexpr T ALL_TYPES[] = {T::c, T::uc, T::s, T::us, T::i, T::ui, T::l, T::ul};
+constexpr const char* TYPE_NAMES[] = {"char", "unsigned char", "short", "unsigned short",
+                                      "int", "unsigned int", "long", "unsigned long"};
+constexpr const char* VARIABLE_NAMES[] = {"vc", "vuc", "vs", "vus", "vi", "vui", "vl", "vul"};
+
+int bits(T t) {
+  switch (t) {
+    case T::c:
+    case T::uc:
+      return 8;
+    case T::l:
+    case T::ul:
+      return 32;
+    default:
+      return 16;
+  }
+}
+bool is_unsigned(T t) { return t == T::uc || t == T::us || t == T::ui || t == T::ul; }
+std::int64_t minimum(T t) { return is_unsigned(t) ? 0 : -(std::int64_t{1} << (bits(t) - 1)); }
+std::int64_t maximum(T t) {
+  return is_unsigned(t) ? (std::int64_t{1} << bits(t)) - 1 : (std::int64_t{1} << (bits(t) - 1)) - 1;
+}
+// The value converted to the type (modulo its width).
+std::int64_t convert(std::int64_t v, T t) {
+  const std::uint64_t mask = (std::uint64_t{1} << bits(t)) - 1;
+  const std::uint64_t low = static_cast<std::uint64_t>(v) & mask;
+  if (is_unsigned(t)) return static_cast<std::int64_t>(low);
+  const std::uint64_t sign = std::uint64_t{1} << (bits(t) - 1);
+  return static_cast<std::int64_t>(low ^ sign) - static_cast<std::int64_t>(sign);
+}
+T promote(T t) {
+  if (t == T::us || t == T::ui) return T::ui;
+  if (t == T::l || t == T::ul) return t;
+  return T::i;
+}
+T usual(T a, T b) {
+  a = promote(a);
+  b = promote(b);
+  if (a == T::ul || b == T::ul) return T::ul;
+  if (a == T::l || b == T::l) return T::l;  // long holds every unsigned int
+  if (a == T::ui || b == T::ui) return T::ui;
+  return T::i;
+}
+
+enum class Kind { variable, constant, unary, binary, conditional, cast };
+
+struct Node {
+  Kind kind = Kind::constant;
+  std::string op;
+  T type = T::i;
+  int variable = 0;
+  std::int64_t value = 0;
+  std::string text;
+  std::vector<Node> operands;
+};
+
+// The reference value, or nothing where C leaves it undefined.
+using Value = std::optional<std::int64_t>;
+
+Value evaluate(const Node& n, const std::int64_t* variables) {
+  switch (n.kind) {
+    case Kind::variable:
+      return variables[n.variable];
+    case Kind::constant:
+      return n.value;
+    case Kind::cast: {
+      const Value v = evaluate(n.operands[0], variables);
+      if (!v) return v;
+      return convert(*v, n.type);
+    }
+    case Kind::unary: {
+      const Value v = evaluate(n.operands[0], variables);
+      if (!v) return v;
+      if (n.op == "!") return *v == 0 ? 1 : 0;
+      if (n.op == "~") return convert(~*v, n.type);
+      // Negation.
+      const std::int64_t r = -*v;
+      if (!is_unsigned(n.type) && (r < minimum(n.type) || r > maximum(n.type))) return std::nullopt;
+      return convert(r, n.type);
+    }
+    case Kind::conditional: {
+      const Value test = evaluate(n.operands[0], variables);
+      if (!test) return test;
+      const Value v = evaluate(n.operands[*test != 0 ? 1 : 2], variables);
+      if (!v) return v;
+      return convert(*v, n.type);
+    }
+    case Kind::binary:
+      break;
+  }
+  const std::string& op = n.op;
+  const Value a = evaluate(n.operands[0], variables);
+  if (!a) return a;
+  if (op == "&&" || op == "||") {
+    if ((*a != 0) == (op == "||")) return op == "||" ? 1 : 0;
+    const Value b = evaluate(n.operands[1], variables);
+    if (!b) return b;
+    return *b != 0 ? 1 : 0;
+  }
+  const Value b = evaluate(n.operands[1], variables);
+  if (!b) return b;
+  if (op == "<<" || op == ">>") {
+    const T t = n.type;
+    if (*b < 0 || *b >= bits(t)) return std::nullopt;
+    const std::int64_t x = convert(*a, t);
+    if (op == "<<") return convert(static_cast<std::int64_t>(static_cast<std::uint64_t>(x) << *b), t);
+    return x >> *b;  // arithmetic for a negative signed value, as the target does
+  }
+  const T t = usual(n.operands[0].type, n.operands[1].type);
+  const std::int64_t x = convert(*a, t);
+  const std::int64_t y = convert(*b, t);
+  if (op == "<") return x < y;
+  if (op == "<=") return x <= y;
+  if (op == ">") return x > y;
+  if (op == ">=") return x >= y;
+  if (op == "==") return x == y;
+  if (op == "!=") return x != y;
+  std::int64_t r = 0;
+  if (op == "+") {
+    r = x + y;
+  } else if (op == "-") {
+    r = x - y;
+  } else if (op == "*") {
+    // Unsigned long products pass 2^63: they wrap in unsigned arithmetic.
+    r = is_unsigned(t) ? convert(static_cast<std::int64_t>(static_cast<std::uint64_t>(x) * static_cast<std::uint64_t>(y)), t)
+                       : x * y;
+  } else if (op == "/" || op == "%") {
+    if (y == 0) return std::nullopt;
+    r = op == "/" ? x / y : x % y;
+    if (!is_unsigned(t) && x == minimum(t) && y == -1) return std::nullopt;
+  } else if (op == "&") {
+    r = x & y;
+  } else if (op == "|") {
+    r = x | y;
+  } else if (op == "^") {
+    r = x ^ y;
+  }
+  if (!is_unsigned(t) && (r < minimum(t) || r > maximum(t))) return std::nullopt;
+  return convert(r, t);
+}
+
+class Generator {
+ public:
+  explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+  Node expression(int depth) {
+    const int choice = pick(depth <= 0 ? 2 : 10);
+    if (choice == 0) return variable();
+    if (choice == 1) return constant();
+    if (choice <= 6) return binary(depth - 1);
+    if (choice == 7) return unary(depth - 1);
+    if (choice == 8) return conditional(depth - 1);
+    return cast(depth - 1);
+  }
+
+ private:
+  int pick(int count) { return static_cast<int>(random_() % static_cast<std::uint32_t>(count)); }
+
+  Node variable() {
+    Node n;
+    n.kind = Kind::variable;
+    n.variable = pick(8);
+    n.type = ALL_TYPES[n.variable];
+    n.text = VARIABLE_NAMES[n.variable];
+    return n;
+  }
+
+  Node constant() {
+    // Values that the simplifications look for, and a few others.
+    static constexpr std::int64_t VALUES[] = {0, 1, 2, 3, 4, 7, 8, 15, 16, 255, 256, 0x7FFF, 1000, 12345};
+    static constexpr const char* SUFFIXES[] = {"", "u", "L", "UL"};
+    static constexpr T SUFFIX_TYPES[] = {T::i, T::ui, T::l, T::ul};
+    Node n;
+    n.kind = Kind::constant;
+    const int suffix = pick(4);
+    n.type = SUFFIX_TYPES[suffix];
+    n.value = VALUES[pick(static_cast<int>(std::size(VALUES)))];
+    if (pick(6) == 0) {
+      // The largest values of the unsigned and long types.
+      static constexpr std::int64_t WIDE[] = {0xFFFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFF};
+      n.value = WIDE[suffix];
+      if (suffix == 0) n.value = 0x7FFF;
+    }
+    n.text = std::to_string(n.value) + SUFFIXES[suffix];
+    if (pick(4) == 0) {
+      // A negative constant: the negation of a constant.
+      Node negated;
+      negated.kind = Kind::unary;
+      negated.op = "-";
+      negated.type = promote(n.type);
+      negated.text = "(-" + n.text + ")";
+      negated.operands.push_back(n);
+      return negated;
+    }
+    return n;
+  }
+
+  Node binary(int depth) {
+    static constexpr const char* OPERATORS[] = {"+", "-", "*", "/", "%", "<<", ">>", "&", "|", "^",
+                                                "<", "<=", ">", ">=", "==", "!=", "&&", "||"};
+    Node n;
+    n.kind = Kind::binary;
+    n.op = OPERATORS[pick(static_cast<int>(std::size(OPERATORS)))];
+    n.operands.push_back(expression(depth));
+    if (n.op == "<<" || n.op == ">>") {
+      // A count the type allows, mostly constant.
+      Node count;
+      count.kind = Kind::constant;
+      count.type = T::i;
+      count.value = pick(bits(promote(n.operands[0].type)));
+      count.text = std::to_string(count.value);
+      n.operands.push_back(pick(4) == 0 ? expression(depth) : count);
+      n.type = promote(n.operands[0].type);
+    } else {
+      n.operands.push_back(expression(depth));
+      const bool test = n.op == "<" || n.op == "<=" || n.op == ">" || n.op == ">=" || n.op == "==" ||
+                        n.op == "!=" || n.op == "&&" || n.op == "||";
+      n.type = test ? T::i : usual(n.operands[0].type, n.operands[1].type);
+    }
+    n.text = "(" + n.operands[0].text + " " + n.op + " " + n.operands[1].text + ")";
+    return n;
+  }
+
+  Node unary(int depth) {
+    static constexpr const char* OPERATORS[] = {"-", "~", "!"};
+    Node n;
+    n.kind = Kind::unary;
+    n.op = OPERATORS[pick(3)];
+    n.operands.push_back(expression(depth));
+    n.type = n.op == "!" ? T::i : promote(n.operands[0].type);
+    n.text = "(" + n.op + n.operands[0].text + ")";
+    return n;
+  }
+
+  Node conditional(int depth) {
+    Node n;
+    n.kind = Kind::conditional;
+    for (int i = 0; i < 3; ++i) n.operands.push_back(expression(depth));
+    n.type = usual(n.operands[1].type, n.operands[2].type);
+    n.text = "(" + n.operands[0].text + " ? " + n.operands[1].text + " : " + n.operands[2].text + ")";
+    return n;
+  }
+
+  Node cast(int depth) {
+    Node n;
+    n.kind = Kind::cast;
+    const int target = pick(8);
+    n.type = ALL_TYPES[target];
+    n.operands.push_back(expression(depth));
+    n.text = std::string("((") + TYPE_NAMES[target] + ")" + n.operands[0].text + ")";
+    return n;
+  }
+
+  std::mt19937 random_;
+};
+
+class ExpressionDifferentialTest : public ExpressionFixture {};
+
+TEST_F(ExpressionDifferentialTest, FoldedTreesComputeWhatCComputes) {
+  constexpr std::uint32_t SEED = 20261217;
+  constexpr int EXPRESSIONS = 3000;
+  constexpr int VALUE_SETS = 6;
+  Generator generator(SEED);
+  std::vector<Node> nodes;
+  std::string source;
+  for (int t = 0; t < 8; ++t) source += std::string(TYPE_NAMES[t]) + " " + VARIABLE_NAMES[t] + ";\n";
+  for (int i = 0; i < EXPRESSIONS; ++i) {
+    nodes.push_back(generator.expression(1 + i % 4));
+    source += nodes.back().text + ";\n";
+  }
+  // -sa: two constants of mixed signedness compare as C compares them.
+  std::vector<parser::ExprNode*> trees;
+  messages([&] { trees = trees_of(source, {"-sa"}); });
+  ASSERT_EQ(trees.size(), nodes.size());
+
+  std::map<const parser::Symbol*, std::int64_t> variables;
+  std::vector<const parser::Symbol*> symbols(8);
+  for (const parser::Symbol* s = declarations().ordinary_scope; s != nullptr; s = s->next)
+    for (int t = 0; t < 8; ++t)
+      if (parser_test::name_of(s) == VARIABLE_NAMES[t]) symbols[static_cast<std::size_t>(t)] = s;
+
+  std::mt19937 values(SEED + 1);
+  int compared = 0;
+  for (std::size_t e = 0; e < nodes.size(); ++e) {
+    for (int set = 0; set < VALUE_SETS; ++set) {
+      std::int64_t chosen[8];
+      for (int t = 0; t < 8; ++t) {
+        const T type = ALL_TYPES[t];
+        const std::int64_t EDGES[] = {0, 1, -1, minimum(type), maximum(type), 2, 255, 256};
+        const std::int64_t value = set < 2 ? EDGES[values() % std::size(EDGES)]
+                                           : static_cast<std::int64_t>(values());
+        chosen[t] = convert(value, type);
+        variables[symbols[static_cast<std::size_t>(t)]] = chosen[t];
+      }
+      const Value expected = evaluate(nodes[e], chosen);
+      if (!expected) continue;
+      TreeEvaluator evaluator(parser_->types, variables);
+      const std::optional<std::int64_t> actual = evaluator.evaluate(trees[e]);
+      ASSERT_TRUE(actual.has_value()) << nodes[e].text << "\n" << parser_test::describe_tree(trees[e]);
+      ++compared;
+      std::string values_text;
+      for (int t = 0; t < 8; ++t) values_text += std::string(VARIABLE_NAMES[t]) + "=" + std::to_string(chosen[t]) + " ";
+      ASSERT_EQ(convert(*actual, nodes[e].type), *expected)
+          << nodes[e].text << "\n" << parser_test::describe_tree(trees[e]) << "\n" << values_text;
+    }
+  }
+  EXPECT_GT(compared, EXPRESSIONS);
+}
+
+}  // namespace
