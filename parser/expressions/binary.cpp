@@ -272,7 +272,60 @@ ExprNode* Expressions::check_pointer_arithmetic(ExprNode* node) {
     node->right = check_binary(new_node(ExprOp::multiply, right,
                                         make_constant(static_cast<std::int32_t>(element), basic(BasicType::int_)),
                                         nullptr));
+  move_index_constant(node);
   return node;
+}
+
+void Expressions::move_index_constant(ExprNode* node) {
+  ExprNode* pointer = node->left;
+  ExprNode*& index = node->right;
+  // A char index converted to int is read as the char it is.
+  if (index->op == ExprOp::cast && TypeRules::quiet_size(index->left->type) == 1 &&
+      is_integer_kind(integer_type_of(index->left->type)->kind) && !is_bitfield_kind(index->left->type->kind))
+    index = index->left;
+  const std::uint16_t memory = pointer->type->pointee_space & space::MEMORY;
+  const bool far = memory == space::FAR;
+  // A far index that is an unsigned char times a constant cannot be
+  // negative: it is computed as unsigned int.
+  if (node->op == ExprOp::add && far && (index->op == ExprOp::multiply || index->op == ExprOp::shift_left) &&
+      index->type->is(TypeKind::int_) && index->left->type->is(TypeKind::unsigned_char) &&
+      is_int_constant(index->right) && index->right->value > 0)
+    index->type = basic(BasicType::unsigned_int);
+
+  // The constant of an index i ± c, (i ± c) * k or (i ± c) << k goes into
+  // the address leaf's offset. A @tiny address stays as it is; a negative
+  // constant only moves for a @far pointer, and there only out of a signed
+  // sum (an unsigned one wraps at 16 bits, the far address does not).
+  if (!is_plain_address_leaf(pointer) || memory == space::TINY) return;
+  const Symbol* symbol = pointer->symbol;
+  if (symbol != nullptr &&
+      (symbol->storage == StorageClass::parameter || symbol->storage == StorageClass::register_parameter) &&
+      is_aggregate_kind(integer_type_of(symbol->type)->kind))
+    return;
+  ExprNode* sum = index;
+  std::int64_t scale = 1;
+  if ((index->op == ExprOp::multiply || index->op == ExprOp::shift_left) && is_int_constant(index->right) &&
+      (index->left->op == ExprOp::add || index->left->op == ExprOp::subtract)) {
+    const std::int32_t k = index->right->value;
+    if (index->op == ExprOp::shift_left && (k < 0 || k > 15)) return;
+    scale = index->op == ExprOp::multiply ? k : std::int64_t{1} << k;
+    sum = index->left;
+  }
+  if ((sum->op != ExprOp::add && sum->op != ExprOp::subtract) || !is_int_constant(sum->right) ||
+      TypeRules::quiet_size(sum->type) != 2)
+    return;
+  std::int64_t step = std::int64_t{sum->right->value} * scale;
+  if (sum->op == ExprOp::subtract) step = -step;
+  if (node->op == ExprOp::subtract) step = -step;
+  if (step < 0 && !far) return;
+  if (far && is_unsigned_kind(sum->type->kind)) return;
+  if (step < INT32_MIN || step > INT32_MAX) return;
+  pointer->value = wrap::add(pointer->value, static_cast<std::int32_t>(step));
+  if (sum == index) {
+    index = computed_value(sum->left, sum->type);
+  } else {
+    index->left = convert_to_type(sum->left, sum->type);
+  }
 }
 
 ExprNode* Expressions::fold_float_constants(ExprNode* node, Type* type) {

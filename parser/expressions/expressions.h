@@ -205,6 +205,7 @@ class Expressions {
   bool compare_constants(ExprOp op, const ExprNode* left, const ExprNode* right);
   ExprNode* fold_float_constants(ExprNode* node, Type* type);
   void mark_zero_divisor(ExprNode* divisor, std::uint8_t flag);
+  void move_index_constant(ExprNode* node);
 
   // Simplifications (arithmetic_rewrites.cpp, comparison_rewrites.cpp,
   // assignment_rewrites.cpp). Each returns the rewritten expression, or

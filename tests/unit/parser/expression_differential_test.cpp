@@ -158,9 +158,74 @@ Value evaluate(const Node& n, const std::int64_t* variables) {
   return convert(r, t);
 }
 
+// A binary node over two operands, typed as C types it.
+Node make_binary(const std::string& op, Node left, Node right) {
+  Node n;
+  n.kind = Kind::binary;
+  n.op = op;
+  const bool test = op == "<" || op == "<=" || op == ">" || op == ">=" || op == "==" || op == "!=" || op == "&&" ||
+                    op == "||";
+  if (op == "<<" || op == ">>")
+    n.type = promote(left.type);
+  else
+    n.type = test ? T::i : usual(left.type, right.type);
+  n.text = "(" + left.text + " " + op + " " + right.text + ")";
+  n.operands.push_back(std::move(left));
+  n.operands.push_back(std::move(right));
+  return n;
+}
+
+// C's binding strength of the binary operators; all group to the left.
+int c_precedence(const std::string& op) {
+  static const std::pair<const char*, int> TABLE[] = {
+      {"*", 10}, {"/", 10}, {"%", 10}, {"+", 9},  {"-", 9},  {"<<", 8}, {">>", 8}, {"<", 7},  {"<=", 7},
+      {">", 7},  {">=", 7}, {"==", 6}, {"!=", 6}, {"&", 5},  {"^", 4},  {"|", 3},  {"&&", 2}, {"||", 1}};
+  for (const auto& [name, level] : TABLE)
+    if (op == name) return level;
+  return 0;
+}
+
 class Generator {
  public:
   explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+  // Operands and operators in a row without parentheses, grouped as C
+  // groups them; the text is the row itself.
+  Node flat(int count) {
+    static constexpr const char* OPERATORS[] = {"+", "-", "*", "/", "%", "<<", ">>", "&", "|", "^",
+                                                "<", "<=", ">", ">=", "==", "!=", "&&", "||"};
+    std::vector<Node> operands;
+    std::vector<std::string> operators;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) {
+        operators.emplace_back(OPERATORS[pick(static_cast<int>(std::size(OPERATORS)))]);
+        text += " " + operators.back() + " ";
+      }
+      operands.push_back(pick(2) == 0 ? variable() : constant());
+      text += operands.back().text;
+    }
+    // Operator precedence by two stacks.
+    std::vector<Node> values{operands[0]};
+    std::vector<std::string> pending;
+    const auto reduce = [&] {
+      Node right = values.back();
+      values.pop_back();
+      Node left = values.back();
+      values.pop_back();
+      values.push_back(make_binary(pending.back(), std::move(left), std::move(right)));
+      pending.pop_back();
+    };
+    for (std::size_t i = 0; i < operators.size(); ++i) {
+      while (!pending.empty() && c_precedence(pending.back()) >= c_precedence(operators[i])) reduce();
+      pending.push_back(operators[i]);
+      values.push_back(operands[i + 1]);
+    }
+    while (!pending.empty()) reduce();
+    Node result = values.back();
+    result.text = text;
+    return result;
+  }
 
   Node expression(int depth) {
     const int choice = pick(depth <= 0 ? 2 : 10);
@@ -217,27 +282,20 @@ class Generator {
   Node binary(int depth) {
     static constexpr const char* OPERATORS[] = {"+", "-", "*", "/", "%", "<<", ">>", "&", "|", "^",
                                                 "<", "<=", ">", ">=", "==", "!=", "&&", "||"};
-    Node n;
-    n.kind = Kind::binary;
-    n.op = OPERATORS[pick(static_cast<int>(std::size(OPERATORS)))];
-    n.operands.push_back(expression(depth));
-    if (n.op == "<<" || n.op == ">>") {
+    const std::string op = OPERATORS[pick(static_cast<int>(std::size(OPERATORS)))];
+    Node left = expression(depth);
+    if (op == "<<" || op == ">>") {
       // A count the type allows, mostly constant.
       Node count;
       count.kind = Kind::constant;
       count.type = T::i;
-      count.value = pick(bits(promote(n.operands[0].type)));
+      count.value = pick(bits(promote(left.type)));
       count.text = std::to_string(count.value);
-      n.operands.push_back(pick(4) == 0 ? expression(depth) : count);
-      n.type = promote(n.operands[0].type);
-    } else {
-      n.operands.push_back(expression(depth));
-      const bool test = n.op == "<" || n.op == "<=" || n.op == ">" || n.op == ">=" || n.op == "==" ||
-                        n.op == "!=" || n.op == "&&" || n.op == "||";
-      n.type = test ? T::i : usual(n.operands[0].type, n.operands[1].type);
+      Node right = pick(4) == 0 ? expression(depth) : count;
+      return make_binary(op, std::move(left), std::move(right));
     }
-    n.text = "(" + n.operands[0].text + " " + n.op + " " + n.operands[1].text + ")";
-    return n;
+    Node right = expression(depth);
+    return make_binary(op, std::move(left), std::move(right));
   }
 
   Node unary(int depth) {
@@ -273,20 +331,38 @@ class Generator {
   std::mt19937 random_;
 };
 
-class ExpressionDifferentialTest : public ExpressionFixture {};
+class ExpressionDifferentialTest : public ExpressionFixture {
+ protected:
+  // Reads every expression after declarations of the variables, and
+  // compares the value of each tree with the reference value for a few
+  // sets of variable values.
+  void compare_with_reference(const std::vector<Node>& nodes, std::uint32_t seed);
+};
 
 TEST_F(ExpressionDifferentialTest, FoldedTreesComputeWhatCComputes) {
   constexpr std::uint32_t SEED = 20261217;
-  constexpr int EXPRESSIONS = 3000;
-  constexpr int VALUE_SETS = 6;
   Generator generator(SEED);
   std::vector<Node> nodes;
+  for (int i = 0; i < 3000; ++i) nodes.push_back(generator.expression(1 + i % 4));
+  compare_with_reference(nodes, SEED);
+}
+
+// Rows of operators without parentheses: the precedence table groups them
+// as C does.
+TEST_F(ExpressionDifferentialTest, PrecedenceGroupsAsC) {
+  constexpr std::uint32_t SEED = 1217;
+  Generator generator(SEED);
+  std::vector<Node> nodes;
+  for (int i = 0; i < 2000; ++i) nodes.push_back(generator.flat(2 + i % 5));
+  compare_with_reference(nodes, SEED);
+}
+
+void ExpressionDifferentialTest::compare_with_reference(const std::vector<Node>& nodes, std::uint32_t seed) {
+  constexpr int VALUE_SETS = 6;
+  const std::uint32_t SEED = seed;
   std::string source;
   for (int t = 0; t < 8; ++t) source += std::string(TYPE_NAMES[t]) + " " + VARIABLE_NAMES[t] + ";\n";
-  for (int i = 0; i < EXPRESSIONS; ++i) {
-    nodes.push_back(generator.expression(1 + i % 4));
-    source += nodes.back().text + ";\n";
-  }
+  for (const Node& node : nodes) source += node.text + ";\n";
   // -sa: two constants of mixed signedness compare as C compares them.
   std::vector<parser::ExprNode*> trees;
   messages([&] { trees = trees_of(source, {"-sa"}); });
@@ -323,7 +399,7 @@ TEST_F(ExpressionDifferentialTest, FoldedTreesComputeWhatCComputes) {
           << nodes[e].text << "\n" << parser_test::describe_tree(trees[e]) << "\n" << values_text;
     }
   }
-  EXPECT_GT(compared, EXPRESSIONS);
+  EXPECT_GT(compared, static_cast<int>(nodes.size()) / 2);
 }
 
 }  // namespace

@@ -262,4 +262,23 @@ TEST_F(ExpressionsTest, Assignments) {
   check(std::begin(cases), std::end(cases));
 }
 
+TEST_F(ExpressionsTest, PointerArithmetic) {
+  const Case cases[] = {
+      {"p - p", "(/ (- p p) 2:int)"},
+      {"lp - lp", "(/ (- lp lp) 4:int)"},
+      {"&a[5] - &a[2]", "3:int"},
+      {"a[2]", "a+4"},
+      {"a[i + 1]", "(* (+ &a+2 (<< i 1:int)))"},
+      // A negative constant stays in a near index.
+      {"a[i - 1]", "(* (+ &a (- (<< i 1:int) 2:int)))"},
+      {"cp + (int)c", "(+ cp c)"},
+      // A far index of an unsigned char shifted is computed unsigned.
+      {"fp + (uc << 1)", "(+ fp (<< uc 1:int))"},
+      {"p + 1.0", "(+ p 1f) | invalid pointer operand"},
+      {"1 - p", "(- 1:int p) | invalid pointer operation"},
+      {"p * 2", "(* p 2:int) | invalid pointer operation"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
 }  // namespace
