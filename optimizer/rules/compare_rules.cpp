@@ -3,6 +3,7 @@
 // memory that a register holds, and operands put the other way round.
 #include "optimizer/operand_text.h"
 #include "optimizer/rules/rule_walks.h"
+#include "optimizer/rules/rule_support.h"
 #include "optimizer/rules/rules.h"
 
 namespace optimizer {
@@ -301,6 +302,126 @@ bool rule_m1(Optimizer& o, RuleCall& call) {
   if (swap_operands(z->text) != x->text && z->text != x->text) return false;
   insert_after(o, x, instruction_text(x->mnemonic(), "a," + std::string(source)));
   o.delete_line(p);
+  o.delete_line(x);
+  ++o.destructions;
+  return true;
+}
+
+namespace {
+
+constexpr std::uint16_t ROW_ADDW = opcode_index("addw");
+constexpr std::uint16_t ROW_SUBW = opcode_index("subw");
+constexpr std::uint16_t ROW_INCW = opcode_index("incw");
+constexpr std::uint16_t ROW_DECW = opcode_index("decw");
+
+// The word operation that undoes X's, by X's mnemonic; -1 when none does.
+int inverse_word_row(std::string_view mnemonic) {
+  if (mnemonic == "add" || mnemonic == "addw") return ROW_SUBW;
+  if (mnemonic == "sub" || mnemonic == "subw") return ROW_ADDW;
+  if (mnemonic == "inc" || mnemonic == "incw") return ROW_DECW;
+  if (mnemonic == "dec" || mnemonic == "decw") return ROW_INCW;
+  return -1;
+}
+
+// A line that may read or write a place that its text does not name: an
+// access through an index register, the stack or a pointer, or a call.
+bool may_touch_unnamed_memory(const LineNode& line) {
+  return line.row() == ROW_CALL || line.row() == ROW_CALLF || line.is_bare_call() ||
+         (line.defs & MASK_ROUTINE) || indexed_or_indirect(line, true);
+}
+
+}  // namespace
+
+bool rule_i4(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  const int inverse = inverse_word_row(x->mnemonic());
+  const std::uint32_t reg = register_operand(first_operand(x->text));
+  if ((x->defs & MASK_SP) || inverse < 0 || (reg != MASK_X && reg != MASK_Y)) return false;
+  LineNode* store = previous_instruction(o, x);
+  if (store == nullptr || store->keep() || !(store->defs & MASK_MEMORY) ||
+      (store->uses & (MASK_IMMEDIATE | MASK_MEMORY | MASK_A)) ||
+      ((store->uses & MASK_X) && (store->uses & MASK_Y)) || register_operand(second_operand(store->text)) != reg)
+    return false;
+  LineNode* undone = previous_instruction(o, store);
+  // The undone operation moves behind the readers: it may read no memory
+  // that they could change.
+  if (undone == nullptr || undone->keep() || undone->row() != inverse || undone->text != x->text ||
+      (undone->uses & MASK_MEMORY))
+    return false;
+  o.reset_walk_state();
+
+  // Forward: the last reader of the register before its value is dropped.
+  const std::string_view place = first_operand(store->text);
+  std::uint32_t live_flags = x->defs & MASK_FLAGS;
+  LineNode* reader = nullptr;
+  LineNode* drop = nullptr;
+  bool joined = false;     // a label or a followed jump was passed
+  bool branched = false;   // a conditional branch was passed
+  auto finish = [&](bool result) {
+    o.clear_label_marks(LINE_MARK_RULE | LINE_MARK_PATH);
+    return result;
+  };
+  for (LineNode* line = x->next; line != nullptr;) {
+    if (line->is_text()) {
+      line = line->next;
+      continue;
+    }
+    if (line->is_label()) {
+      if (line->flags & LINE_MARK_PATH) {
+        drop = line;
+        break;
+      }
+      if (line->flags & LINE_MARK_RULE) return finish(false);
+      o.mark_label(line, LINE_MARK_RULE);
+      joined = true;
+      line = line->next;
+      continue;
+    }
+    if (line->uses & live_flags) return finish(false);
+    if ((line->defs & reg) == reg && !(line->uses & reg)) {
+      drop = line;
+      break;
+    }
+    // The store moves behind the reader: nothing on the way may touch the
+    // place it writes, by name or through a pointer, nor the stack when
+    // the place is on it.
+    if (may_touch_unnamed_memory(*line) || operands_overlap(line->text, place)) return finish(false);
+    if ((store->uses & MASK_SP) && (line->defs & MASK_SP)) return finish(false);
+    if (line->uses & reg) {
+      // A reader past a join, or past a branch whose way misses the moved
+      // store, cannot have it after itself.
+      if (joined || branched) return finish(false);
+      reader = line;
+    }
+    if (line->defs & (reg | MASK_END)) return finish(false);
+    live_flags &= ~line->defs;
+    if (line->is_conditional_branch()) {
+      // The way the branch takes needs neither the register nor X's flags.
+      if (line->link == nullptr || !o.registers_dead_after(line->link, reg | live_flags)) return finish(false);
+      o.mark_label(line->link, LINE_MARK_PATH);
+      branched = true;
+    } else if (line->is_unconditional_branch()) {
+      LineNode* target = line->link;
+      if (target == nullptr || (target->flags & LINE_MARK_RULE)) return finish(false);
+      joined = true;
+      line = target;
+      continue;
+    } else if (line->is_branch() || !line->falls_through()) {
+      return finish(false);
+    }
+    line = line->next;
+  }
+  // X's flags must not be read after the value is dropped either.
+  if (drop == nullptr || (live_flags && !o.registers_dead_after(drop, live_flags))) return finish(false);
+  if (reader != nullptr) {
+    // After the reader the operation and the store run as before; their
+    // flags replace those after the reader.
+    if (!dead_after(o, reader, (undone->defs | store->defs) & MASK_FLAGS)) return finish(false);
+    insert_after(o, reader, instruction_text(store->mnemonic(), store->text));
+    o.move_line_after(undone, reader);
+    o.delete_line(store);
+  }
+  finish(true);
   o.delete_line(x);
   ++o.destructions;
   return true;

@@ -52,8 +52,8 @@ namespace {
 // identifier  function  late lines
 // Label rules.
 constexpr Rule B6{"B6", rule_b6};
-constexpr Rule F0{"F0", nullptr, late_on_every_line};
-constexpr Rule M2{"M2", nullptr, late_on_every_line};
+constexpr Rule F0{"F0", rule_f0, late_on_every_line};
+constexpr Rule M2{"M2", rule_m2, late_on_every_line};
 constexpr Rule M3{"M3", nullptr, late_on_every_line};
 constexpr Rule S5{"S5", nullptr, late_on_every_line};
 // Branch rules.
@@ -114,7 +114,7 @@ constexpr Rule W1{"W1", rule_w1};
 constexpr Rule C1{"C1", rule_c1};
 constexpr Rule C2{"C2", rule_c2};
 constexpr Rule C3{"C3", rule_c3, late_compare_immediate};
-constexpr Rule I4{"I4", nullptr};
+constexpr Rule I4{"I4", rule_i4};
 constexpr Rule M0{"M0", rule_m0};
 constexpr Rule M1{"M1", rule_m1};
 constexpr Rule M4{"M4", nullptr};

@@ -105,5 +105,9 @@ bool rule_t6(Optimizer&, RuleCall&);   // test after a clear
 bool rule_s4(Optimizer&, RuleCall&);   // compare turned into subtraction
 bool rule_m0(Optimizer&, RuleCall&);   // operations on memory and dead operations
 bool rule_m1(Optimizer&, RuleCall&);   // reordered operands
+bool rule_i4(Optimizer&, RuleCall&);   // arithmetic undone after a store
+// Label rules (rules/label_rules.cpp).
+bool rule_f0(Optimizer&, RuleCall&);   // cross-jumping
+bool rule_m2(Optimizer&, RuleCall&);   // hoisting a common successor
 
 }  // namespace optimizer

@@ -381,7 +381,7 @@ class Function:
         kinds = ["load_a", "load_a", "load_index", "store", "store", "arithmetic_a", "arithmetic_a",
                  "arithmetic_index", "bits", "push_pop", "call", "volatile", "pseudo_register"]
         if not in_loop:
-            kinds += ["branch", "branch", "branch", "jump", "place", "place", "loop", "early_return"]
+            kinds += ["branch", "branch", "branch", "jump", "place", "place", "loop", "early_return", "idiom"]
         kind = self.pick.choice(kinds)
         if kind == "push_pop":
             self.push_pop(lambda: self.statement(in_loop=True) if self.pick.randrange(2) else self.load_a())
@@ -423,7 +423,63 @@ class Function:
             self.lines.append("\tnox")
         if self.frame:
             self.emit("addw\tsp,#%d" % self.frame)
+        elif not returned and self.pick.randrange(4) == 0:
+            # A call that ends the function.
+            name = self.pick.choice(FUNCTIONS)
+            self.used.add(name)
+            self.emit("call\t%s" % name)
         self.emit("ret")
+
+    def idiom(self):
+        """A few lines as the generator writes them for common C: a flag
+        into a word, an operand used twice, a value stored off and restored,
+        the same work on both ways of a test."""
+        choice = self.pick.randrange(6)
+        byte, other = self.byte(), self.byte()
+        if choice == 0:   # x = (a < b)
+            after = self.label()
+            self.emit("clrw\tx")
+            self.emit("cp\ta,%s" % other)
+            self.emit("jrnc\t%s" % after)
+            self.emit("incw\tx")
+            self.place(after)
+            self.emit("ldw\t%s,x" % self.word())
+        elif choice == 1:   # m = a; a = src OP m
+            self.emit("ld\t%s,a" % byte)
+            self.load_a()
+            self.emit("%s\ta,%s" % (self.pick.choice(["add", "and", "or", "xor"]), byte))
+        elif choice == 2:   # a word passed on less k, kept as it was
+            r = self.pick.choice("xy")
+            k = self.pick.choice(["#1", "#2", "#%d" % self.pick.randrange(65536)])
+            self.emit("ldw\t%s,%s" % (r, self.word()))
+            if k == "#1":
+                self.emit("decw\t%s" % r)
+                self.emit("ldw\t%s,%s" % (self.word(), r))
+                self.emit("incw\t%s" % r)
+            else:
+                self.emit("subw\t%s,%s" % (r, k))
+                self.emit("ldw\t%s,%s" % (self.word(), r))
+                self.emit("addw\t%s,%s" % (r, k))
+            self.emit("ldw\t%s,%s" % (self.word(), r))
+            self.forget(r)
+        else:   # the same first (or last) line on both ways of a test
+            taken, join = self.label(), self.label()
+            first = {2: "inc\ta", 3: "sub\ta,%s" % other, 4: None, 5: "ld\ta,%s" % other}[choice]
+            self.emit("cp\ta,%s" % other)
+            self.emit("%s\t%s" % (self.pick.choice(["jrult", "jruge", "jreq", "jrne"]), taken))
+            for label in (None, taken):
+                if label:
+                    self.place(label)
+                if first:
+                    self.emit(first)
+                else:
+                    self.emit("ld\ta,%s" % self.immediate())
+                self.emit("ld\t%s,a" % self.byte())
+                if choice == 4:
+                    self.emit("ld\t%s,a" % byte)
+                if label is None:
+                    self.emit("jra\t%s" % join)
+            self.place(join)
 
     def text(self, statements):
         self.lines += ["%s:" % self.name, "FL:"]

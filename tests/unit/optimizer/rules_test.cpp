@@ -124,5 +124,64 @@ const RuleCase ARITHMETIC_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Arithmetic, RuleTest, ::testing::ValuesIn(ARITHMETIC_CASES));
 
+// clang-format off
+const RuleCase BRANCH_CASES[] = {
+  {"B6", {"ld a,_v", "jra L1", "L1:", "ld _w,a", "ret"}, {"ld a,_v", "ld _w,a", "ret"}},
+  {"B2", {"jra L1", "inc _w", "L1:", "ret"}, {"jra L1", "L1:", "ret"}},
+  {"B1", {"ld a,_v", "jrne L1", "jra L2", "L1:", "inc _w", "L2:", "ret"}, {"ld a,_v", "jreq L2", "inc _w", "L2:", "ret"}},
+  // After an addition Z and C may both be set (0x80 + 0x80): the jreq stays.
+  {"B1", {"ld a,_v", "add a,_u", "jruge L1", "jreq L2", "inc _w", "L1:", "inc _u", "L2:", "ret"},
+         {"ld a,_v", "add a,_u", "jruge L1", "jreq L2", "inc _w", "L1:", "inc _u", "L2:", "ret"}},
+  {"J2", {"call _g", "ret"}, {"jp _g"}},
+  {"Z0", {"ld a,_v", "jrne L1", "ld a,#1", "ld _w,a", "L1:", "ret"}, {"ld a,_v", "jrne L1", "inc a", "ld _w,a", "L1:", "ret"}},
+  // inc would set V, which is read.
+  {"Z0", {"ld a,_v", "jrne L1", "ld a,#1", "jrv L1", "ld _w,a", "L1:", "ret"},
+         {"ld a,_v", "jrne L1", "ld a,#1", "jrv L1", "ld _w,a", "L1:", "ret"}},
+  {"A2", {"clrw x", "ld a,_v", "cp a,_u", "jrnc L1", "incw x", "L1:", "ldw _p,x", "ret"},
+         {"clrw x", "ld a,_v", "cp a,_u", "rlcw x", "ldw _p,x", "ret"}},
+  // The carry is read at the label.
+  {"A2", {"clrw x", "ld a,_v", "cp a,_u", "jrnc L1", "incw x", "L1:", "ldw _p,x", "rlc a", "ld _w,a", "ret"},
+         {"clrw x", "ld a,_v", "cp a,_u", "jrnc L1", "incw x", "L1:", "ldw _p,x", "rlc a", "ld _w,a", "ret"}},
+  {"B5", {"sci", "jrnc L1", "inc _w", "L1:", "ret"}, {"jril L1", "inc _w", "L1:", "ret"}},
+  // The carry is read at the label.
+  {"B5", {"sci", "jrnc L1", "inc _w", "L1:", "rlc a", "ld _w,a", "ret"},
+         {"sci", "jrnc L1", "inc _w", "L1:", "rlc a", "ld _w,a", "ret"}},
+  {"T7", {"btst _f,#3", "jrc L1", "inc _w", "L1:", "ret"}, {"btjt _f,#3,L1", "inc _w", "L1:", "ret"}},
+  {"F0", {"ld a,_v", "jreq L1", "ld a,#1", "ld _w,a", "jra L2", "L1:", "ld a,#2", "ld _w,a", "L2:", "ret"},
+         {"ld a,_v", "jreq L1", "ld a,#1", "jra L2", "L1:", "ld a,#2", "L2:", "ld _w,a", "ret"}},
+  {"M2", {"ld a,_v", "cp a,_u", "jrult L1", "inc a", "ld _w,a", "ret", "L1:", "inc a", "ld _p,a", "ret"},
+         {"ld a,_v", "cp a,_u", "inc a", "jrult L1", "ld _w,a", "ret", "L1:", "ld _p,a", "ret"}},
+};
+
+const RuleCase COMPARE_CASES[] = {
+  {"C1", {"ld a,_v", "cp a,_u", "ld _w,a", "ret"}, {"ld a,_v", "ld _w,a", "ret"}},
+  {"C2", {"ld a,_v", "cp a,#0", "jreq L1", "inc _w", "L1:", "ret"}, {"ld a,_v", "jreq L1", "inc _w", "L1:", "ret"}},
+  // The flags before describe X, not A: the compare becomes a test of A.
+  {"C2", {"ld a,_v", "ldw x,_p", "cp a,#0", "jrmi L1", "inc _w", "L1:", "ret"},
+         {"ld a,_v", "ldw x,_p", "tnz a", "jrmi L1", "inc _w", "L1:", "ret"}},
+  {"C3", {"ld a,_v", "cp a,#1", "jreq L1", "inc _w", "L1:", "ret"}, {"ld a,_v", "dec a", "jreq L1", "inc _w", "L1:", "ret"}},
+  {"T0", {"ld a,_v", "tnz a", "jreq L1", "inc _w", "L1:", "ret"}, {"ld a,_v", "jreq L1", "inc _w", "L1:", "ret"}},
+  // A run-time routine's flags are its own.
+  {"T0", {"ldw x,_p", "call c_getyfx", "tnzw y", "jreq L1", "inc _w", "L1:", "ret"},
+         {"ldw x,_p", "call c_getyfx", "tnzw y", "jreq L1", "inc _w", "L1:", "ret"}},
+  {"t1", {"inc _v", "tnz _v", "jreq L1", "inc _w", "L1:", "ret"}, {"inc _v", "jreq L1", "inc _w", "L1:", "ret"}},
+  {"T6", {"clr a", "ld _w,a", "tnz a", "jreq L1", "inc _w", "L1:", "ret"}, {"clr a", "ld _w,a", "jra L1", "inc _w", "L1:", "ret"}},
+  {"S4", {"ld a,_v", "cp a,_u", "jrult L1", "sub a,_u", "ld _w,a", "ret", "L1:", "sub a,_u", "ld _p,a", "ret"},
+         {"ld a,_v", "sub a,_u", "jrult L1", "ld _w,a", "ret", "L1:", "ld _p,a", "ret"}},
+  {"M0", {"ld _v,a", "inc _v", "ret"}, {"inc a", "ld _v,a", "ret"}},
+  // V is read after the increment.
+  {"M0", {"ld _v,a", "inc _v", "jrv L1", "inc _w", "L1:", "ret"}, {"ld _v,a", "inc _v", "jrv L1", "inc _w", "L1:", "ret"}},
+  {"M1", {"ld _v,a", "ld a,_u", "add a,_v", "ld _w,a", "ret"}, {"ld _v,a", "add a,_u", "ld _w,a", "ret"}},
+  {"I4", {"ldw x,_p", "subw x,#2", "ldw _q,x", "addw x,#2", "ldw _r,x", "ldw x,_s", "ldw _p,x", "ret"},
+         {"ldw x,_p", "ldw _r,x", "subw x,#2", "ldw _q,x", "ldw x,_s", "ldw _p,x", "ret"}},
+  // The stored word is read before X's last reader.
+  {"I4", {"ldw x,_p", "subw x,#2", "ldw _q,x", "addw x,#2", "ldw y,_q", "ldw _r,x", "ldw x,_s", "ldw _p,y", "ret"},
+         {"ldw x,_p", "subw x,#2", "ldw _q,x", "addw x,#2", "ldw y,_q", "ldw _r,x", "ldw x,_s", "ldw _p,y", "ret"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Branch, RuleTest, ::testing::ValuesIn(BRANCH_CASES));
+INSTANTIATE_TEST_SUITE_P(Compare, RuleTest, ::testing::ValuesIn(COMPARE_CASES));
+
 }  // namespace
 }  // namespace optimizer
