@@ -60,12 +60,18 @@ bool OutputFile::create(std::string path, bool binary) {
   // Only a file of our own making is ever removed: a device, a pipe or
   // another special file named as output (/dev/null) stays.
   bool removable = is_removable_output(path_);
-  // Opened so that the interrupt can remove it while it is still open.
-  file_ = platform::open_output_stream(path_, binary);
-  if (file_ == nullptr) return false;
+  // Known to the interrupt before the file exists, so that no interrupt can
+  // come between its creation and its registration and leave it behind.
   if (removable) {
     register_pending_removal(path_.c_str());
     registered_ = true;
+  }
+  // Opened so that the interrupt can remove it while it is still open.
+  file_ = platform::open_output_stream(path_, binary);
+  if (file_ == nullptr) {
+    if (registered_) unregister_pending_removal(path_.c_str());
+    registered_ = false;
+    return false;
   }
   return true;
 }
