@@ -77,7 +77,9 @@ void print_operand(Generator& g, const Location& operand, int adjust, OperandMod
 // marks GEN_DIVIDES. Returns the position in text of the character that
 // ends the name.
 std::size_t runtime_call_text(Generator& g, std::string& out, std::string_view text, bool far_form);
-// The same appended to the code buffer, for the special handlers.
+// The same appended to the code buffer, for the special handlers. No row of
+// the code table asks for the far form: the letter K always passes it
+// clear, and only a handler that calls a far routine sets it.
 std::size_t emit_runtime_call_text(Generator& g, std::string_view text, bool far_form);
 
 // Register names as the assembly text writes them (in formatter notation):
