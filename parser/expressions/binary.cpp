@@ -351,7 +351,8 @@ ExprNode* Expressions::fold_float_constants(ExprNode* node, Type* type) {
       result = a / b;
       break;
   }
-  return make_float_constant(result, type);
+  // Each operation rounds to float, as on the target.
+  return make_float_constant(static_cast<float>(result), type);
 }
 
 ExprNode* Expressions::fold_integer_constants(ExprNode* node, Type* type) {

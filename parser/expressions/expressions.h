@@ -123,6 +123,7 @@ class Expressions {
   ExprNode* make_constant(std::int32_t value, Type* type);
   // A new floating constant of the type, its value pooled.
   ExprNode* make_float_constant(double value, Type* type);
+  // The value of a floating or integer constant, rounded to float.
   double float_value(const ExprNode* node) const;
   // The current token, kept for a message given later at its place.
   const Token* copy_current_token();

@@ -98,11 +98,13 @@ ExprNode* Expressions::make_float_constant(double value, Type* type) {
 }
 
 double Expressions::float_value(const ExprNode* node) const {
-  if (node->literal != nullptr) return LiteralPool::double_value(*node->literal);
+  // double is float on the target: the value is rounded to float, as the
+  // target holds it.
+  if (node->literal != nullptr) return static_cast<float>(LiteralPool::double_value(*node->literal));
   // An integer constant read as its type reads it.
   const TypeKind kind = integer_type_of(node->type)->kind;
-  return is_unsigned_kind(kind) ? static_cast<double>(static_cast<std::uint32_t>(node->value))
-                                : static_cast<double>(node->value);
+  return is_unsigned_kind(kind) ? static_cast<float>(static_cast<std::uint32_t>(node->value))
+                                : static_cast<float>(node->value);
 }
 
 const Token* Expressions::copy_current_token() {

@@ -1,11 +1,16 @@
-// Random expressions over variables and constants of every integer type:
-// the value that C gives them on the target (int 16 bits, long 32), from a
-// reference model written here, against the value of the tree that cp8
-// folded and simplified, evaluated with the same variable values.
-// Expressions whose value C leaves undefined (signed overflow, division by
-// zero, shift counts out of range) are left out. Seeded and reproducible.
+// Random expressions over variables and constants of every integer type
+// and of float: the value that C gives them on the target (int 16 bits,
+// long 32, float and double IEEE single), from a reference model written
+// here, against the value of the tree that cp8 folded and simplified,
+// evaluated with the same variable values. Expressions whose value C
+// leaves undefined (signed overflow, division by zero, shift counts out of
+// range, floating values out of the range of an integer type they are
+// converted to) are left out. Seeded and reproducible.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "expression_fixture.h"
@@ -15,12 +20,17 @@ namespace {
 using parser_test::ExpressionFixture;
 using parser_test::TreeEvaluator;
 
-// The integer types of the target, in the order of the variables.
-enum class T { c, uc, s, us, i, ui, l, ul };
-constexpr T ALL_TYPES[] = {T::c, T::uc, T::s, T::us, T::i, T::ui, T::l, T::ul};
+// The integer types of the target and float, in the order of the
+// variables. A value of float is held as the bits of a host float.
+enum class T { c, uc, s, us, i, ui, l, ul, f };
+constexpr T ALL_TYPES[] = {T::c, T::uc, T::s, T::us, T::i, T::ui, T::l, T::ul, T::f};
 constexpr const char* TYPE_NAMES[] = {"char", "unsigned char", "short", "unsigned short",
-                                      "int", "unsigned int", "long", "unsigned long"};
-constexpr const char* VARIABLE_NAMES[] = {"vc", "vuc", "vs", "vus", "vi", "vui", "vl", "vul"};
+                                      "int", "unsigned int", "long", "unsigned long", "float"};
+constexpr const char* VARIABLE_NAMES[] = {"vc", "vuc", "vs", "vus", "vi", "vui", "vl", "vul", "vf"};
+constexpr int INTEGER_TYPES = 8;
+
+float as_float(std::int64_t bits) { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+std::int64_t float_bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 int bits(T t) {
   switch (t) {
@@ -48,6 +58,7 @@ std::int64_t convert(std::int64_t v, T t) {
   return static_cast<std::int64_t>(low ^ sign) - static_cast<std::int64_t>(sign);
 }
 T promote(T t) {
+  if (t == T::f) return t;
   if (t == T::us || t == T::ui) return T::ui;
   if (t == T::l || t == T::ul) return t;
   return T::i;
@@ -55,10 +66,25 @@ T promote(T t) {
 T usual(T a, T b) {
   a = promote(a);
   b = promote(b);
+  if (a == T::f || b == T::f) return T::f;
   if (a == T::ul || b == T::ul) return T::ul;
   if (a == T::l || b == T::l) return T::l;  // long holds every unsigned int
   if (a == T::ui || b == T::ui) return T::ui;
   return T::i;
+}
+
+// The value of type from converted to type to, or nothing where C leaves
+// it undefined.
+std::optional<std::int64_t> to(std::int64_t v, T from, T to) {
+  if (from == T::f && to == T::f) return v;
+  if (to == T::f) return float_bits(static_cast<float>(v));
+  if (from != T::f) return convert(v, to);
+  const float f = std::trunc(as_float(v));
+  if (!(f >= static_cast<float>(minimum(to)) && f <= static_cast<float>(maximum(to)))) return std::nullopt;
+  // float(maximum) may round up past the maximum of long and unsigned long.
+  const std::int64_t whole = static_cast<std::int64_t>(f);
+  if (whole < minimum(to) || whole > maximum(to)) return std::nullopt;
+  return whole;
 }
 
 enum class Kind { variable, constant, unary, binary, conditional, cast };
@@ -73,6 +99,18 @@ struct Node {
   std::vector<Node> operands;
 };
 
+// The result of a comparison operator, nothing for other operators.
+template <typename V>
+std::optional<bool> compared(const std::string& op, V x, V y) {
+  if (op == "<") return x < y;
+  if (op == "<=") return x <= y;
+  if (op == ">") return x > y;
+  if (op == ">=") return x >= y;
+  if (op == "==") return x == y;
+  if (op == "!=") return x != y;
+  return std::nullopt;
+}
+
 // The reference value, or nothing where C leaves it undefined.
 using Value = std::optional<std::int64_t>;
 
@@ -85,12 +123,13 @@ Value evaluate(const Node& n, const std::int64_t* variables) {
     case Kind::cast: {
       const Value v = evaluate(n.operands[0], variables);
       if (!v) return v;
-      return convert(*v, n.type);
+      return to(*v, n.operands[0].type, n.type);
     }
     case Kind::unary: {
       const Value v = evaluate(n.operands[0], variables);
       if (!v) return v;
-      if (n.op == "!") return *v == 0 ? 1 : 0;
+      if (n.type == T::f && n.op == "-") return float_bits(-as_float(*v));
+      if (n.op == "!") return (n.operands[0].type == T::f ? as_float(*v) == 0 : *v == 0) ? 1 : 0;
       if (n.op == "~") return convert(~*v, n.type);
       // Negation.
       const std::int64_t r = -*v;
@@ -100,9 +139,11 @@ Value evaluate(const Node& n, const std::int64_t* variables) {
     case Kind::conditional: {
       const Value test = evaluate(n.operands[0], variables);
       if (!test) return test;
-      const Value v = evaluate(n.operands[*test != 0 ? 1 : 2], variables);
+      const bool taken = n.operands[0].type == T::f ? as_float(*test) != 0 : *test != 0;
+      const Node& chosen = n.operands[taken ? 1 : 2];
+      const Value v = evaluate(chosen, variables);
       if (!v) return v;
-      return convert(*v, n.type);
+      return to(*v, chosen.type, n.type);
     }
     case Kind::binary:
       break;
@@ -126,14 +167,20 @@ Value evaluate(const Node& n, const std::int64_t* variables) {
     return x >> *b;  // arithmetic for a negative signed value, as the target does
   }
   const T t = usual(n.operands[0].type, n.operands[1].type);
+  if (t == T::f) {
+    // Each operation rounds to float.
+    const float x = as_float(*to(*a, n.operands[0].type, t));
+    const float y = as_float(*to(*b, n.operands[1].type, t));
+    if (const std::optional<bool> c = compared(op, x, y)) return *c ? 1 : 0;
+    if (op == "+") return float_bits(x + y);
+    if (op == "-") return float_bits(x - y);
+    if (op == "*") return float_bits(x * y);
+    if (y == 0) return std::nullopt;
+    return float_bits(x / y);
+  }
   const std::int64_t x = convert(*a, t);
   const std::int64_t y = convert(*b, t);
-  if (op == "<") return x < y;
-  if (op == "<=") return x <= y;
-  if (op == ">") return x > y;
-  if (op == ">=") return x >= y;
-  if (op == "==") return x == y;
-  if (op == "!=") return x != y;
+  if (const std::optional<bool> c = compared(op, x, y)) return *c ? 1 : 0;
   std::int64_t r = 0;
   if (op == "+") {
     r = x + y;
@@ -237,6 +284,49 @@ class Generator {
     return cast(depth - 1);
   }
 
+  // Float and integer operands under + - * / and comparisons, with casts
+  // between float and every integer type.
+  Node floating(int depth) {
+    const int choice = pick(depth <= 0 ? 4 : 10);
+    if (choice == 0) return float_variable();
+    if (choice == 1) return float_constant();
+    if (choice == 2) return variable();
+    if (choice == 3) return constant();
+    if (choice <= 6) {
+      static constexpr const char* OPERATORS[] = {"+", "-", "*", "/", "+", "-", "*", "/",
+                                                  "<", "<=", ">", ">=", "==", "!="};
+      Node left = floating(depth - 1);
+      Node right = floating(depth - 1);
+      return make_binary(OPERATORS[pick(static_cast<int>(std::size(OPERATORS)))], std::move(left), std::move(right));
+    }
+    if (choice == 7) {
+      Node n;
+      n.kind = Kind::unary;
+      n.op = pick(2) == 0 ? "-" : "!";
+      n.operands.push_back(floating(depth - 1));
+      n.type = n.op == "!" ? T::i : promote(n.operands[0].type);
+      n.text = "(" + n.op + n.operands[0].text + ")";
+      return n;
+    }
+    if (choice == 8) {
+      Node n;
+      n.kind = Kind::conditional;
+      for (int i = 0; i < 3; ++i) n.operands.push_back(floating(depth - 1));
+      n.type = usual(n.operands[1].type, n.operands[2].type);
+      n.text = "(" + n.operands[0].text + " ? " + n.operands[1].text + " : " + n.operands[2].text + ")";
+      return n;
+    }
+    Node n;
+    n.kind = Kind::cast;
+    const int target = pick(9);
+    n.type = ALL_TYPES[target];
+    n.operands.push_back(floating(depth - 1));
+    // double is float on the target.
+    const char* name = target == 8 && pick(2) == 0 ? "double" : TYPE_NAMES[target];
+    n.text = std::string("((") + name + ")" + n.operands[0].text + ")";
+    return n;
+  }
+
  private:
   int pick(int count) { return static_cast<int>(random_() % static_cast<std::uint32_t>(count)); }
 
@@ -246,6 +336,28 @@ class Generator {
     n.variable = pick(8);
     n.type = ALL_TYPES[n.variable];
     n.text = VARIABLE_NAMES[n.variable];
+    return n;
+  }
+
+  Node float_variable() {
+    Node n;
+    n.kind = Kind::variable;
+    n.variable = INTEGER_TYPES;
+    n.type = T::f;
+    n.text = VARIABLE_NAMES[INTEGER_TYPES];
+    return n;
+  }
+
+  Node float_constant() {
+    // Exact values and a few that round to float; each converts from its
+    // decimal text to the nearest float.
+    static constexpr const char* TEXTS[] = {"0.0", "1.0",   "0.5",    "2.0",     "3.0",  "0.1",
+                                            "0.3", "1.5e3", "65536.0", "1e10", "2.5e-3", "16777217.0"};
+    Node n;
+    n.kind = Kind::constant;
+    n.type = T::f;
+    n.text = TEXTS[pick(static_cast<int>(std::size(TEXTS)))];
+    n.value = float_bits(std::strtof(n.text.c_str(), nullptr));
     return n;
   }
 
@@ -357,11 +469,21 @@ TEST_F(ExpressionDifferentialTest, PrecedenceGroupsAsC) {
   compare_with_reference(nodes, SEED);
 }
 
+// Float and the integer types mixed: usual arithmetic conversions and
+// casts both ways, each float operation rounded to float.
+TEST_F(ExpressionDifferentialTest, FloatingTreesComputeWhatCComputes) {
+  constexpr std::uint32_t SEED = 1712;
+  Generator generator(SEED);
+  std::vector<Node> nodes;
+  for (int i = 0; i < 3000; ++i) nodes.push_back(generator.floating(1 + i % 4));
+  compare_with_reference(nodes, SEED);
+}
+
 void ExpressionDifferentialTest::compare_with_reference(const std::vector<Node>& nodes, std::uint32_t seed) {
   constexpr int VALUE_SETS = 6;
   const std::uint32_t SEED = seed;
   std::string source;
-  for (int t = 0; t < 8; ++t) source += std::string(TYPE_NAMES[t]) + " " + VARIABLE_NAMES[t] + ";\n";
+  for (int t = 0; t <= INTEGER_TYPES; ++t) source += std::string(TYPE_NAMES[t]) + " " + VARIABLE_NAMES[t] + ";\n";
   for (const Node& node : nodes) source += node.text + ";\n";
   // -sa: two constants of mixed signedness compare as C compares them.
   std::vector<parser::ExprNode*> trees;
@@ -369,23 +491,32 @@ void ExpressionDifferentialTest::compare_with_reference(const std::vector<Node>&
   ASSERT_EQ(trees.size(), nodes.size());
 
   std::map<const parser::Symbol*, std::int64_t> variables;
-  std::vector<const parser::Symbol*> symbols(8);
+  std::vector<const parser::Symbol*> symbols(INTEGER_TYPES + 1);
   for (const parser::Symbol* s = declarations().ordinary_scope; s != nullptr; s = s->next)
-    for (int t = 0; t < 8; ++t)
+    for (int t = 0; t <= INTEGER_TYPES; ++t)
       if (parser_test::name_of(s) == VARIABLE_NAMES[t]) symbols[static_cast<std::size_t>(t)] = s;
 
   std::mt19937 values(SEED + 1);
+  std::mt19937 float_values(SEED + 2);
   int compared = 0;
   for (std::size_t e = 0; e < nodes.size(); ++e) {
     for (int set = 0; set < VALUE_SETS; ++set) {
-      std::int64_t chosen[8];
-      for (int t = 0; t < 8; ++t) {
+      std::int64_t chosen[INTEGER_TYPES + 1];
+      for (int t = 0; t < INTEGER_TYPES; ++t) {
         const T type = ALL_TYPES[t];
         const std::int64_t EDGES[] = {0, 1, -1, minimum(type), maximum(type), 2, 255, 256};
         const std::int64_t value = set < 2 ? EDGES[values() % std::size(EDGES)]
                                            : static_cast<std::int64_t>(values());
         chosen[t] = convert(value, type);
         variables[symbols[static_cast<std::size_t>(t)]] = chosen[t];
+      }
+      {
+        static constexpr float EDGES[] = {0.0f, 1.0f, -1.0f, 0.5f, -0.1f, 255.5f, 65535.0f, 3e9f, -2e9f, 1e-3f};
+        const float value = set < 2 ? EDGES[float_values() % std::size(EDGES)]
+                                    : static_cast<float>(static_cast<std::int32_t>(float_values() % 200001) - 100000) /
+                                          static_cast<float>(1 << (float_values() % 12));
+        chosen[INTEGER_TYPES] = float_bits(value);
+        variables[symbols[INTEGER_TYPES]] = chosen[INTEGER_TYPES];
       }
       const Value expected = evaluate(nodes[e], chosen);
       if (!expected) continue;
@@ -394,7 +525,18 @@ void ExpressionDifferentialTest::compare_with_reference(const std::vector<Node>&
       ASSERT_TRUE(actual.has_value()) << nodes[e].text << "\n" << parser_test::describe_tree(trees[e]);
       ++compared;
       std::string values_text;
-      for (int t = 0; t < 8; ++t) values_text += std::string(VARIABLE_NAMES[t]) + "=" + std::to_string(chosen[t]) + " ";
+      for (int t = 0; t < INTEGER_TYPES; ++t)
+        values_text += std::string(VARIABLE_NAMES[t]) + "=" + std::to_string(chosen[t]) + " ";
+      values_text += "vf=" + std::to_string(as_float(chosen[INTEGER_TYPES]));
+      if (nodes[e].type == T::f) {
+        // Equal values (either zero), or both not a number.
+        const float x = as_float(*actual);
+        const float y = as_float(*expected);
+        ASSERT_TRUE(x == y || (std::isnan(x) && std::isnan(y)))
+            << nodes[e].text << "\n" << parser_test::describe_tree(trees[e]) << "\n" << values_text << "\n"
+            << x << " != " << y;
+        continue;
+      }
       ASSERT_EQ(convert(*actual, nodes[e].type), *expected)
           << nodes[e].text << "\n" << parser_test::describe_tree(trees[e]) << "\n" << values_text;
     }

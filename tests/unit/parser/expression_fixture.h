@@ -3,6 +3,8 @@
 // builds, with the target's arithmetic (int 16 bits, long 32, wrapping).
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -150,7 +152,11 @@ class ExpressionFixture : public DeclarationFixture {
 // The value of a tree that cp8 built, with the target's arithmetic: each
 // operator computes in its node's type (a comparison in the common type of
 // its operands), wrapping, and every store goes to the variables given.
-// Nothing: a division by zero, or a form the evaluator does not know.
+// A value of a floating type (IEEE single on the target, double too) is
+// held as the bits of a host float, and each floating operation rounds to
+// float. Nothing: a division by zero, a floating value out of the range of
+// the integer type it is converted to, or a form the evaluator does not
+// know.
 class TreeEvaluator {
  public:
   TreeEvaluator(parser::TypeRules& types, std::map<const Symbol*, std::int64_t>& variables)
@@ -163,10 +169,15 @@ class TreeEvaluator {
     return value;
   }
 
-  // The value cut to an integer type of the target.
+  static bool is_floating(const Type* type) { return parser::is_floating_kind(parser::integer_type_of(type)->kind); }
+  static float as_float(std::int64_t bits) { return std::bit_cast<float>(static_cast<std::uint32_t>(bits)); }
+  static std::int64_t float_bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+  // The value cut to an integer type of the target; a floating value stays.
   static std::int64_t cut(std::int64_t value, const Type* type) {
     type = parser::integer_type_of(type);
     const TypeKind kind = type->kind;
+    if (parser::is_floating_kind(kind)) return value;
     if (kind == TypeKind::bit) return value != 0 ? 1 : 0;
     if (parser::is_bitfield_kind(kind)) {
       const unsigned width = type->bit_width;
@@ -185,6 +196,38 @@ class TreeEvaluator {
   std::int64_t fail() {
     failed_ = true;
     return 0;
+  }
+
+  // The value of a node of type from converted to type to.
+  std::int64_t convert(std::int64_t value, const Type* from, const Type* to) {
+    const bool floating_from = is_floating(from);
+    const bool floating_to = is_floating(to);
+    if (floating_from && floating_to) return value;
+    if (floating_to) return float_bits(static_cast<float>(cut(value, from)));
+    if (!floating_from) return cut(value, to);
+    const float f = std::trunc(as_float(value));
+    if (!(f > -4294967296.0f && f < 4294967296.0f)) return fail();
+    return cut(static_cast<std::int64_t>(f), to);
+  }
+
+  std::int64_t operand(const ExprNode* node, const Type* type) {
+    const std::int64_t value = value_of(node);
+    return failed_ || node == nullptr ? 0 : convert(value, node->type, type);
+  }
+
+  bool truth(const ExprNode* node) {
+    const std::int64_t value = value_of(node);
+    return node != nullptr && is_floating(node->type) ? as_float(value) != 0 : value != 0;
+  }
+
+  std::int64_t apply_floating(ExprOp op, float a, float b) {
+    switch (op) {
+      case ExprOp::add: return float_bits(a + b);
+      case ExprOp::subtract: return float_bits(a - b);
+      case ExprOp::multiply: return float_bits(a * b);
+      case ExprOp::divide: return b == 0 ? fail() : float_bits(a / b);
+      default: return fail();
+    }
   }
 
   Type* common(const Type* a, const Type* b) {
@@ -226,7 +269,8 @@ class TreeEvaluator {
     }
   }
 
-  bool compare(ExprOp op, std::int64_t a, std::int64_t b) {
+  template <typename V>
+  static bool compare(ExprOp op, V a, V b) {
     switch (op) {
       case ExprOp::less: return a < b;
       case ExprOp::greater_equal: return a >= b;
@@ -249,6 +293,9 @@ class TreeEvaluator {
         if (parser::is_bitfield_kind(type->kind)) value = cut(value, type);
         return value;
       }
+      if (node->has_leaf(parser::leaf::LITERAL) && node->literal->kind != parser::LiteralKind::string &&
+          is_floating(type))
+        return float_bits(static_cast<float>(parser::LiteralPool::double_value(*node->literal)));
       if (node->has_leaf(parser::leaf::NAMED | parser::leaf::LITERAL)) return fail();
       return cut(node->value, type);
     }
@@ -257,14 +304,16 @@ class TreeEvaluator {
         value_of(node->left);
         return value_of(node->right);
       case ExprOp::cast:
-        return cut(value_of(node->left), type);
-      case ExprOp::negate: return cut(-cut(value_of(node->left), type), type);
+        return operand(node->left, type);
+      case ExprOp::negate:
+        if (is_floating(type)) return float_bits(-as_float(operand(node->left, type)));
+        return cut(-cut(value_of(node->left), type), type);
       case ExprOp::complement: return cut(~cut(value_of(node->left), type), type);
-      case ExprOp::logical_not: return value_of(node->left) == 0 ? 1 : 0;
-      case ExprOp::logical_and: return value_of(node->left) != 0 && value_of(node->right) != 0 ? 1 : 0;
-      case ExprOp::logical_or: return value_of(node->left) != 0 || value_of(node->right) != 0 ? 1 : 0;
+      case ExprOp::logical_not: return truth(node->left) ? 0 : 1;
+      case ExprOp::logical_and: return truth(node->left) && truth(node->right) ? 1 : 0;
+      case ExprOp::logical_or: return truth(node->left) || truth(node->right) ? 1 : 0;
       case ExprOp::conditional:
-        return cut(value_of(node->left) != 0 ? value_of(node->middle) : value_of(node->right), type);
+        return operand(truth(node->left) ? node->middle : node->right, type);
       case ExprOp::assign:
         return store(node->left, value_of(node->right));
       default:
@@ -272,8 +321,9 @@ class TreeEvaluator {
     }
     if (parser::is_comparison(node->op)) {
       const Type* both = common(node->left->type, node->right->type);
-      const std::int64_t a = cut(value_of(node->left), both);
-      const std::int64_t b = cut(value_of(node->right), both);
+      const std::int64_t a = operand(node->left, both);
+      const std::int64_t b = operand(node->right, both);
+      if (is_floating(both)) return compare(node->op, as_float(a), as_float(b)) ? 1 : 0;
       return compare(node->op, a, b) ? 1 : 0;
     }
     if (parser::is_compound_assignment(node->op)) {
@@ -287,6 +337,10 @@ class TreeEvaluator {
     }
     if (node->op == ExprOp::shift_left || node->op == ExprOp::shift_right)
       return apply(node->op, value_of(node->left), value_of(node->right), type);
+    if (is_floating(type)) {
+      const float a = as_float(operand(node->left, type));
+      return apply_floating(node->op, a, as_float(operand(node->right, type)));
+    }
     const std::int64_t a = value_of(node->left);
     const std::int64_t b = value_of(node->right);
     return apply(node->op, a, b, type);
