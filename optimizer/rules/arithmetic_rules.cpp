@@ -20,34 +20,6 @@ using namespace rules;
 
 namespace {
 
-constexpr std::uint16_t ROW_ADD = opcode_index("add");
-constexpr std::uint16_t ROW_ADDW = opcode_index("addw");
-constexpr std::uint16_t ROW_AND = opcode_index("and");
-constexpr std::uint16_t ROW_BCP = opcode_index("bcp");
-constexpr std::uint16_t ROW_BRES = opcode_index("bres");
-constexpr std::uint16_t ROW_BSET = opcode_index("bset");
-constexpr std::uint16_t ROW_BTJF = opcode_index("btjf");
-constexpr std::uint16_t ROW_BTJT = opcode_index("btjt");
-constexpr std::uint16_t ROW_CP = opcode_index("cp");
-constexpr std::uint16_t ROW_DEC = opcode_index("dec");
-constexpr std::uint16_t ROW_DECW = opcode_index("decw");
-constexpr std::uint16_t ROW_INC = opcode_index("inc");
-constexpr std::uint16_t ROW_INCW = opcode_index("incw");
-constexpr std::uint16_t ROW_JREQ = opcode_index("jreq");
-constexpr std::uint16_t ROW_JRMI = opcode_index("jrmi");
-constexpr std::uint16_t ROW_JRNE = opcode_index("jrne");
-constexpr std::uint16_t ROW_JRPL = opcode_index("jrpl");
-constexpr std::uint16_t ROW_JRSGE = opcode_index("jrsge");
-constexpr std::uint16_t ROW_JRSLT = opcode_index("jrslt");
-constexpr std::uint16_t ROW_OR = opcode_index("or");
-constexpr std::uint16_t ROW_RRWA = opcode_index("rrwa");
-constexpr std::uint16_t ROW_RVF = opcode_index("rvf");
-constexpr std::uint16_t ROW_SLL = opcode_index("sll");
-constexpr std::uint16_t ROW_SRA = opcode_index("sra");
-constexpr std::uint16_t ROW_SUB = opcode_index("sub");
-constexpr std::uint16_t ROW_SUBW = opcode_index("subw");
-constexpr std::uint16_t ROW_SWAPW = opcode_index("swapw");
-constexpr std::uint16_t ROW_XOR = opcode_index("xor");
 
 constexpr std::uint32_t NZ = MASK_N | MASK_Z;
 
@@ -195,7 +167,7 @@ bool rule_r0(Optimizer& optimizer, RuleCall& call) {
   }
   // An rvf before with nothing writing V since has cleared V already.
   optimizer.path_guard = true;
-  for (LineNode* p = optimizer.previous_in_flow(x, false); p != nullptr; p = optimizer.previous_in_flow(p, false)) {
+  for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
     if ((p->defs & MASK_V) == 0) continue;
     if (p->row() != ROW_RVF) return false;
     destroy(optimizer, x);
@@ -266,7 +238,7 @@ bool rule_w0(Optimizer& optimizer, RuleCall& call) {
   }
   bool read = false, flags_written = false;
   optimizer.path_guard = true;
-  for (LineNode* p = optimizer.previous_in_flow(x, false); p != nullptr; p = optimizer.previous_in_flow(p, false)) {
+  for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
     if (p->is_conditional_branch()) return false;
     if (p->defs & reg) {
       if (p->row() == ROW_SWAPW && p->text == x->text && !p->keep() && !read && dead_after(optimizer, x, NZ)) {
@@ -437,7 +409,7 @@ bool rule_s6(Optimizer& optimizer, RuleCall& call) {
   std::int32_t d = *k;
   bool found = false;
   optimizer.path_guard = true;
-  for (LineNode* q = optimizer.previous_in_flow(p, false); q != nullptr; q = optimizer.previous_in_flow(q, false)) {
+  for (LineNode* q = previous_in_path(optimizer, p); q != nullptr; q = previous_in_path(optimizer, q)) {
     if (is_stack_copy(q, r)) {
       found = true;
       break;
@@ -649,6 +621,65 @@ bool rule_b3(Optimizer& optimizer, RuleCall& call) {
   }
   for (LineNode* line : run) destroy(optimizer, line);
   call.cursor = z;
+  return true;
+}
+
+namespace {
+
+// A run of one kind of single shift of A next to a line, and how many.
+struct ShiftRun {
+  std::vector<LineNode*> lines;
+  int count = 0;
+};
+
+ShiftRun shifts_of_a(Optimizer& optimizer, LineNode* from, std::uint16_t row, bool backward) {
+  ShiftRun run;
+  for (LineNode* p = backward ? previous_straight(from) : next_straight(optimizer, from);
+       p != nullptr && p->row() == row && !p->keep() && register_operand_mask(p->text) == MASK_A;
+       p = backward ? previous_straight(p) : next_straight(optimizer, p)) {
+    run.lines.push_back(p);
+    ++run.count;
+  }
+  return run;
+}
+
+}  // namespace
+
+// A mask between right shifts and left shifts of A, or before a swap: the
+// shifts that cancel go, and the mask moves after the rest.
+bool rule_b4(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  std::optional<std::int32_t> k = a_immediate(x, ROW_AND);
+  if (!k) return false;
+  LineNode* next = next_straight(optimizer, x);
+  // "and a,#k" / "swap a": "swap a" / "and a,#k'", k with its nibbles exchanged.
+  if (next != nullptr && next->row() == opcode_index("swap") && register_operand_mask(next->text) == MASK_A &&
+      !next->keep()) {
+    LineNode* after = next_straight(optimizer, next);
+    if (after != nullptr && after->row() == opcode_index("swap")) return false;   // a longer run: left alone
+    insert_after(optimizer, next, a_text("and", ((*k << 4) | (*k >> 4)) & 0xff));
+    optimizer.delete_line(x);
+    return true;
+  }
+  // Right shifts, the mask, left shifts: ((a >> m) & k) << c is
+  // (a shifted by c - m) & (k << c), the bits shifted out either way being
+  // those the mask clears.
+  ShiftRun right = shifts_of_a(optimizer, x, ROW_SRL, true);
+  ShiftRun left = shifts_of_a(optimizer, x, ROW_SLL, false);
+  if (left.count == 0) return false;
+  std::int32_t mask = (*k << left.count) & 0xff;
+  LineNode* last = left.lines.back();
+  // The left shifts set C, which the mask does not; no mask is no change.
+  if (mask == 0 || next_straight(optimizer, last) == nullptr || !dead_after(optimizer, last, MASK_C)) return false;
+  int d = left.count - right.count;
+  LineNode* at = last;
+  for (int i = 0; i < (d > 0 ? d : -d); ++i) at = insert_after(optimizer, at, d > 0 ? "sll a" : "srl a");
+  insert_after(optimizer, at, a_text("and", mask));
+  int removed = right.count + left.count + 1 - ((d > 0 ? d : -d) + 1);
+  for (LineNode* line : right.lines) optimizer.delete_line(line);
+  for (LineNode* line : left.lines) optimizer.delete_line(line);
+  optimizer.delete_line(x);
+  optimizer.destructions += removed;
   return true;
 }
 

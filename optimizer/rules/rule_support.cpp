@@ -56,6 +56,14 @@ LineNode* previous_straight(LineNode* line) {
   return nullptr;
 }
 
+LineNode* previous_in_path(Optimizer& optimizer, LineNode* line) {
+  LineNode* p = optimizer.previous_in_flow(line, false);
+  if (p == nullptr || p->falls_through()) return p;
+  LineNode* before = line->prev;
+  while (before != nullptr && before->is_text()) before = before->prev;
+  return before == p ? nullptr : p;
+}
+
 bool dead_after(Optimizer& optimizer, LineNode* line, std::uint32_t mask) {
   if (mask == 0) return true;
   if (line->is_branch()) {

@@ -13,6 +13,41 @@
 
 namespace optimizer::rules {
 
+// Rows of the opcode table that the rules test lines against.
+inline constexpr std::uint16_t ROW_ADD = opcode_index("add");
+inline constexpr std::uint16_t ROW_ADDW = opcode_index("addw");
+inline constexpr std::uint16_t ROW_AND = opcode_index("and");
+inline constexpr std::uint16_t ROW_BCP = opcode_index("bcp");
+inline constexpr std::uint16_t ROW_BRES = opcode_index("bres");
+inline constexpr std::uint16_t ROW_BSET = opcode_index("bset");
+inline constexpr std::uint16_t ROW_BTJF = opcode_index("btjf");
+inline constexpr std::uint16_t ROW_BTJT = opcode_index("btjt");
+inline constexpr std::uint16_t ROW_CP = opcode_index("cp");
+inline constexpr std::uint16_t ROW_DEC = opcode_index("dec");
+inline constexpr std::uint16_t ROW_DECW = opcode_index("decw");
+inline constexpr std::uint16_t ROW_EXG = opcode_index("exg");
+inline constexpr std::uint16_t ROW_INC = opcode_index("inc");
+inline constexpr std::uint16_t ROW_INCW = opcode_index("incw");
+inline constexpr std::uint16_t ROW_JREQ = opcode_index("jreq");
+inline constexpr std::uint16_t ROW_JRMI = opcode_index("jrmi");
+inline constexpr std::uint16_t ROW_JRNE = opcode_index("jrne");
+inline constexpr std::uint16_t ROW_JRPL = opcode_index("jrpl");
+inline constexpr std::uint16_t ROW_JRSGE = opcode_index("jrsge");
+inline constexpr std::uint16_t ROW_JRSLT = opcode_index("jrslt");
+inline constexpr std::uint16_t ROW_LDF = opcode_index("ldf");
+inline constexpr std::uint16_t ROW_OR = opcode_index("or");
+inline constexpr std::uint16_t ROW_RLWA = opcode_index("rlwa");
+inline constexpr std::uint16_t ROW_RRWA = opcode_index("rrwa");
+inline constexpr std::uint16_t ROW_RVF = opcode_index("rvf");
+inline constexpr std::uint16_t ROW_SLL = opcode_index("sll");
+inline constexpr std::uint16_t ROW_SLLW = opcode_index("sllw");
+inline constexpr std::uint16_t ROW_SRA = opcode_index("sra");
+inline constexpr std::uint16_t ROW_SRL = opcode_index("srl");
+inline constexpr std::uint16_t ROW_SUB = opcode_index("sub");
+inline constexpr std::uint16_t ROW_SUBW = opcode_index("subw");
+inline constexpr std::uint16_t ROW_SWAPW = opcode_index("swapw");
+inline constexpr std::uint16_t ROW_XOR = opcode_index("xor");
+
 // The operands of an instruction's text, split at the first comma outside
 // parentheses; the second is empty when there is none.
 std::string_view first_operand(std::string_view text);
@@ -38,6 +73,12 @@ LineNode* next_straight(Optimizer& optimizer, LineNode* line);
 // The instruction before `line` when control comes only from it: no label
 // between them, and none when that instruction does not fall through.
 LineNode* previous_straight(LineNode* line);
+
+// The instruction that control reaches `line` from along its only path
+// back (previous_in_flow without follow), or null. A line right after a
+// jump or return without a label between is unreachable: it has none, so
+// that a rule never changes reachable code for the sake of dead code.
+LineNode* previous_in_path(Optimizer& optimizer, LineNode* line);
 
 // Whether every bit of mask is written before it is read on every path that
 // leaves `line` (the line itself not counted). For a branch both the

@@ -65,46 +65,46 @@ constexpr Rule J2{"J2", rule_j2};
 constexpr Rule T7{"T7", rule_t7};
 constexpr Rule Z0{"Z0", rule_z0};
 // Load and store rules.
-constexpr Rule C0{"C0", nullptr};
+constexpr Rule C0{"C0", rule_c0};
 constexpr Rule C4{"C4", nullptr};
-constexpr Rule I3{"I3", nullptr};
-constexpr Rule L0{"L0", nullptr};
-constexpr Rule L1{"L1", nullptr};
-constexpr Rule L3{"L3", nullptr, late_copy_memory};
+constexpr Rule I3{"I3", rule_i3};
+constexpr Rule L0{"L0", rule_l0};
+constexpr Rule L1{"L1", rule_l1};
+constexpr Rule L3{"L3", rule_l3, late_copy_memory};
 constexpr Rule L4{"L4", nullptr};
 constexpr Rule M5{"M5", nullptr};
-constexpr Rule M6{"M6", nullptr};
-constexpr Rule M7{"M7", nullptr};
-constexpr Rule P0{"P0", nullptr};
-constexpr Rule S2{"S2", nullptr};
+constexpr Rule M6{"M6", rule_m6};
+constexpr Rule M7{"M7", rule_m7};
+constexpr Rule P0{"P0", rule_p0};
+constexpr Rule S2{"S2", rule_s2};
 // Stack, transfer and pointer rules.
-constexpr Rule E1{"E1", nullptr};
-constexpr Rule E2{"E2", nullptr};
-constexpr Rule E3{"E3", nullptr};
+constexpr Rule E1{"E1", rule_e1};
+constexpr Rule E2{"E2", rule_e2};
+constexpr Rule E3{"E3", rule_e3};
 constexpr Rule I0{"I0", nullptr};
 constexpr Rule I1{"I1", nullptr, late_pointer_word};
-constexpr Rule P1{"P1", nullptr};
-constexpr Rule P2{"P2", nullptr};
-constexpr Rule P3{"P3", nullptr};
-constexpr Rule P4{"P4", nullptr};
-constexpr Rule R1{"R1", nullptr};
+constexpr Rule P1{"P1", rule_p1};
+constexpr Rule P2{"P2", rule_p2};
+constexpr Rule P3{"P3", rule_p3};
+constexpr Rule P4{"P4", rule_p4};
+constexpr Rule R1{"R1", rule_r1};
 constexpr Rule R2{"R2", nullptr};
-constexpr Rule T3_COPY{"T3", nullptr};   // register copy turned into a load
-constexpr Rule T3_PAIR{"T3", nullptr};   // reload through a copied pointer
-constexpr Rule T4{"T4", nullptr};
-constexpr Rule T5{"T5", nullptr};
+constexpr Rule T3_COPY{"T3", rule_t3_copy};   // register copy turned into a load
+constexpr Rule T3_PAIR{"T3", rule_t3_pair};   // reload through a copied pointer
+constexpr Rule T4{"T4", rule_t4};
+constexpr Rule T5{"T5", rule_t5};
 // Arithmetic and bit rules.
 constexpr Rule A0{"A0", rule_a0};
 constexpr Rule A3{"A3", rule_a3};
 constexpr Rule B0{"B0", rule_b0};
 constexpr Rule B3{"B3", rule_b3};
-constexpr Rule B4{"B4", nullptr};
+constexpr Rule B4{"B4", rule_b4};
 constexpr Rule B7{"B7", rule_b7};
 constexpr Rule E0{"E0", rule_e0};
 constexpr Rule I2{"I2", rule_i2};
 constexpr Rule O0{"O0", rule_o0};
 constexpr Rule R0{"R0", rule_r0};
-constexpr Rule S0{"S0", nullptr};
+constexpr Rule S0{"S0", rule_s0};
 constexpr Rule S1{"S1", rule_s1, late_test_memory};
 constexpr Rule S3{"S3", rule_s3, late_shift_a};
 constexpr Rule S6{"S6", rule_s6};

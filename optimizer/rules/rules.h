@@ -76,6 +76,7 @@ bool rule_a0(Optimizer&, RuleCall&);
 bool rule_a3(Optimizer&, RuleCall&);
 bool rule_b0(Optimizer&, RuleCall&);
 bool rule_b3(Optimizer&, RuleCall&);
+bool rule_b4(Optimizer&, RuleCall&);
 bool rule_b7(Optimizer&, RuleCall&);
 bool rule_e0(Optimizer&, RuleCall&);
 bool rule_i2(Optimizer&, RuleCall&);
@@ -109,5 +110,29 @@ bool rule_i4(Optimizer&, RuleCall&);   // arithmetic undone after a store
 // Label rules (rules/label_rules.cpp).
 bool rule_f0(Optimizer&, RuleCall&);   // cross-jumping
 bool rule_m2(Optimizer&, RuleCall&);   // hoisting a common successor
+// Loads and stores (load_store_rules.cpp).
+bool rule_c0(Optimizer&, RuleCall&);
+bool rule_i3(Optimizer&, RuleCall&);
+bool rule_l0(Optimizer&, RuleCall&);
+bool rule_l1(Optimizer&, RuleCall&);
+bool rule_l3(Optimizer&, RuleCall&);
+bool rule_m6(Optimizer&, RuleCall&);
+bool rule_m7(Optimizer&, RuleCall&);
+bool rule_p0(Optimizer&, RuleCall&);
+bool rule_s0(Optimizer&, RuleCall&);   // a reloaded word shifted again
+bool rule_s2(Optimizer&, RuleCall&);
+// Stack, transfers and exchanges (stack_rules.cpp).
+bool rule_e1(Optimizer&, RuleCall&);
+bool rule_e2(Optimizer&, RuleCall&);
+bool rule_e3(Optimizer&, RuleCall&);
+bool rule_p1(Optimizer&, RuleCall&);
+bool rule_p2(Optimizer&, RuleCall&);
+bool rule_p3(Optimizer&, RuleCall&);
+bool rule_p4(Optimizer&, RuleCall&);
+bool rule_r1(Optimizer&, RuleCall&);
+bool rule_t3_copy(Optimizer&, RuleCall&);
+bool rule_t3_pair(Optimizer&, RuleCall&);
+bool rule_t4(Optimizer&, RuleCall&);
+bool rule_t5(Optimizer&, RuleCall&);
 
 }  // namespace optimizer

@@ -3,7 +3,7 @@
 ; the branches taken into _s0 and _s1, which the equivalence checker
 ; (sim.equiv.lit) compares before and after co8. The CHECK lines show that
 ; the rules applied.
-; RUN: co8 %s | FileCheck --match-full-lines --strict-whitespace %s
+; RUN: co8 %only_arithmetic %s | FileCheck --match-full-lines --strict-whitespace %s
 	xref.b	_i
 _and_masks:
 FL:

@@ -4,7 +4,7 @@
 ; runs of bit operations and of one-bit tests; swapw and word operations
 ; whose low byte goes on to A. Each rule also where a guard stops it: the
 ; flags or A that the new code leaves otherwise are read afterwards.
-; RUN: co8 %s | FileCheck --match-full-lines --strict-whitespace %s
+; RUN: co8 %only_arithmetic %s | FileCheck --match-full-lines --strict-whitespace %s
 	xref.b	_z
 _and_and:
 FL:

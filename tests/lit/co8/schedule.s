@@ -102,7 +102,7 @@ _push:
 FL:
 	call	_h
 	ldw	x,sp
-	ld	a,(x)
+	ld	a,(1,x)
 	pushw	y
 	ld	_v,a
 	popw	y
@@ -111,7 +111,7 @@ FL:
 ; CHECK-LABEL:_push:
 ; CHECK-NEXT:	call	_h
 ; CHECK-NEXT:	ldw	x,sp
-; CHECK-NEXT:	ld	a,(x)
+; CHECK-NEXT:	ld	a,(1,x)
 ; CHECK-NEXT:	pushw	y
 
 ; An in-line "jrt" is a jump: nothing moves across it.

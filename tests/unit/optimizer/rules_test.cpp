@@ -119,6 +119,11 @@ const RuleCase ARITHMETIC_CASES[] = {
   {"W1", {"ldw x,_p", "incw x", "rrwa x,a", "ld _w,a", "ret"}, {"ldw x,_p", "rrwa x,a", "inc a", "ld _w,a", "ret"}},
   // A right shift brings a bit of the high byte into the low one.
   {"W1", {"ldw x,_p", "srlw x", "rrwa x,a", "ld _w,a", "ret"}, {"ldw x,_p", "srlw x", "rrwa x,a", "ld _w,a", "ret"}},
+  {"B4", {"ld a,_v", "and a,#240", "swap a", "ld _w,a", "ret"}, {"ld a,_v", "swap a", "and a,#15", "ld _w,a", "ret"}},
+  {"B4", {"ld a,_v", "srl a", "srl a", "and a,#15", "sll a", "sll a", "sll a", "ld _w,a", "ret"},
+         {"ld a,_v", "sll a", "and a,#120", "ld _w,a", "ret"}},
+  // The last shift leaves C, which is read.
+  {"B4", {"ld a,_v", "srl a", "and a,#15", "sll a", "ld _w,a", "rlc _u", "ret"}, {"ld a,_v", "srl a", "and a,#15", "sll a", "ld _w,a", "rlc _u", "ret"}},
 };
 // clang-format on
 
@@ -182,6 +187,115 @@ const RuleCase COMPARE_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Branch, RuleTest, ::testing::ValuesIn(BRANCH_CASES));
 INSTANTIATE_TEST_SUITE_P(Compare, RuleTest, ::testing::ValuesIn(COMPARE_CASES));
+const RuleCase LOAD_STORE_CASES[] = {
+  {"L0", {"ld a,#0", "ld _w,a", "ldw x,#0", "ldw _p,x", "ret"}, {"clr a", "ld _w,a", "clrw x", "ldw _p,x", "ret"}},
+  {"L0", {"clr _v", "ld a,_v", "ld _w,a", "ret"}, {"clr a", "ld _v,a", "ld _w,a", "ret"}},
+  {"L0", {"ld a,#5", "jreq L1", "ld _w,a", "L1:", "ret"}, {"ld a,#5", "ld _w,a", "ret"}},
+  {"L0", {"ld a,#4", "ld _w,a", "ld a,#5", "ld _u,a", "ld a,#10", "ld _t,a", "ld a,#5", "ld _w,a", "ret"},
+         {"ld a,#4", "ld _w,a", "inc a", "ld _u,a", "sll a", "ld _t,a", "ld a,#5", "ld _w,a", "ret"}},
+  {"L0", {"ld a,#8", "ld _w,a", "ld a,#4", "ld _u,a", "ret"}, {"ld a,#8", "ld _w,a", "srl a", "ld _u,a", "ret"}},
+  // sll sets C, which rlc reads; the test between writes N and Z.
+  {"L0", {"ld a,#4", "ld _w,a", "ld a,#8", "ld _u,a", "rlc _t", "ret"}, {"ld a,#4", "ld _w,a", "ld a,#8", "ld _u,a", "rlc _t", "ret"}},
+  {"L0", {"ld a,#4", "ld _w,a", "tnz _u", "ld a,#4", "jrne L1", "ld _w,a", "L1:", "ret"},
+         {"ld a,#4", "ld _w,a", "tnz _u", "ld a,#4", "jrne L1", "ld _w,a", "L1:", "ret"}},
+  {"I3", {"ldw y,#7", "decw y", "ldw _q,y", "ret"}, {"ldw y,#6", "ldw _q,y", "ret"}},
+  {"I3", {"ld a,#255", "inc a", "ld _w,a", "ret"}, {"ld a,#0", "ld _w,a", "ret"}},
+  // An increment after a jump, with no label, is never reached: the load
+  // before the jump stays.
+  {"I3", {"ld a,#1", "jra L1", "inc a", "L1:", "inc a", "ld _w,a", "ret"}, {"ld a,#1", "jra L1", "inc a", "L1:", "inc a", "ld _w,a", "ret"}},
+  // The flags of the step are read.
+  {"I3", {"ld a,#4", "inc a", "jreq L1", "ld _w,a", "L1:", "ret"}, {"ld a,#4", "inc a", "jreq L1", "ld _w,a", "L1:", "ret"}},
+  {"L1", {"ld a,_v", "ld _w,a", "ld a,_v", "ld _u,a", "ret"}, {"ld a,_v", "ld _w,a", "ld _u,a", "ret"}},
+  {"L1", {"ld _u,a", "ld a,_u", "ld _w,a", "ret"}, {"ld _u,a", "ld _w,a", "ret"}},
+  {"L1", {"ld a,_v", "ld _w,a", "ld a,_u", "ret"}, {"ld a,_v", "ld _w,a", "ret"}},
+  {"L1", {"ld a,_v", "tnz _u", "jreq L1", "ld _w,a", "jra L2", "L1:", "ld _t,a", "L2:", "ld a,_v", "ld _w,a", "ret"},
+         {"ld a,_v", "tnz _u", "jreq L1", "ld _w,a", "jra L2", "L1:", "ld _t,a", "L2:", "ld _w,a", "ret"}},
+  // A store through a pointer or a call may change the source; so may a
+  // store on one of the paths.
+  {"L1", {"ld a,_v", "ld _w,a", "ld (x),a", "ld a,_v", "ld _u,a", "ret"}, {"ld a,_v", "ld _w,a", "ld (x),a", "ld a,_v", "ld _u,a", "ret"}},
+  {"L1", {"ld a,_v", "ld _w,a", "ld [_p.w],a", "ld a,_v", "ld _u,a", "ret"}, {"ld a,_v", "ld _w,a", "ld [_p.w],a", "ld a,_v", "ld _u,a", "ret"}},
+  {"L1", {"ldw x,_p", "ldw _q,x", "call c_itolx", "ldw x,_p", "ldw _q,x", "ret"}, {"ldw x,_p", "ldw _q,x", "call c_itolx", "ldw x,_p", "ldw _q,x", "ret"}},
+  {"L1", {"ld a,_v", "tnz _u", "jreq L1", "inc _v", "L1:", "ld a,_v", "ld _w,a", "ret"}, {"tnz _u", "jreq L1", "inc _v", "L1:", "ld a,_v", "ld _w,a", "ret"}},
+  {"L1", {"ldw x,#_t", "ld a,(1,x)", "ld _w,a", "ld _t+1,a", "ld a,(1,x)", "ld _u,a", "ret"},
+         {"ldw x,#_t", "ld a,(1,x)", "ld _w,a", "ld _t+1,a", "ld a,(1,x)", "ld _u,a", "ret"}},
+  {"S2", {"ld a,_v", "ld _w,a", "ld a,_u", "ld _w,a", "ret"}, {"ld a,_u", "ld _w,a", "ret"}},
+  {"S2", {"ld _w,a", "jreq L1", "ld a,_u", "L1:", "ld _w,a", "ret"}, {"ld _w,a", "jreq L1", "ld a,_u", "L1:", "ld _w,a", "ret"}},
+  {"S2", {"ldw _q,x", "ld a,_q+1", "ldw _q,x", "ld _u,a", "ret"}, {"ldw _q,x", "ld a,_q+1", "ldw _q,x", "ld _u,a", "ret"}},
+  {"S2", {"ld _w,a", "ld a,(x)", "ld _w,a", "ret"}, {"ld _w,a", "ld a,(x)", "ld _w,a", "ret"}},
+  {"S2", {"subw sp,#2", "ld (1,sp),a", "ld _w,a", "addw sp,#2", "ret"}, {"subw sp,#2", "ld _w,a", "addw sp,#2", "ret"}},
+  // The function takes a slot's address; the slot is a parameter's.
+  {"S2", {"subw sp,#2", "ldw x,sp", "ldw _p,x", "ld (1,sp),a", "addw sp,#2", "ret"}, {"subw sp,#2", "ldw x,sp", "ldw _p,x", "ld (1,sp),a", "addw sp,#2", "ret"}},
+  {"S2", {"subw sp,#2", "ld (5,sp),a", "addw sp,#2", "ret"}, {"subw sp,#2", "ld (5,sp),a", "addw sp,#2", "ret"}},
+  {"C0", {"clr a", "ld _w,a", "clr a", "ld _u,a", "ret"}, {"clr a", "ld _w,a", "ld _u,a", "ret"}},
+  {"C0", {"clr a", "ld _w,a", "ret"}, {"clr a", "ld _w,a", "ret"}},
+  {"C0", {"clr a", "ldw x,_p", "or a,_v", "ld _w,a", "ret"}, {"ldw x,_p", "ld a,_v", "ld _w,a", "ret"}},
+  {"C0", {"clr a", "and a,_v", "ld _w,a", "ret"}, {"clr a", "ld _w,a", "ret"}},
+  // The flags of the and are read, and a line between wrote them.
+  {"C0", {"clr a", "tnz _u", "and a,_v", "jreq L1", "ld _w,a", "L1:", "ret"}, {"clr a", "tnz _u", "and a,_v", "jreq L1", "ld _w,a", "L1:", "ret"}},
+  {"L3", {"ldw x,_p", "ldw _q,x", "ldw y,_p", "ldw _r,y", "ret"}, {"ldw x,_p", "ldw _q,x", "ldw y,x", "ldw _r,y", "ret"}},
+  {"L3", {"ldw x,_p", "incw x", "ldw y,_p", "ldw _r,y", "ldw _q,x", "ret"}, {"ldw x,_p", "incw x", "ldw y,_p", "ldw _r,y", "ldw _q,x", "ret"}},
+  {"L3", {"ldw x,_p", "ld (y),a", "ldw y,_p", "ldw _r,y", "ldw _q,x", "ret"}, {"ldw x,_p", "ld (y),a", "ldw y,_p", "ldw _r,y", "ldw _q,x", "ret"}},
+  {"L3", {"ldw x,_p", "ld a,_v", "ld _w,a", "ldw _p,x", "ret"}, {"ldw x,_p", "ld a,_v", "ld _w,a", "ret"}},
+  {"S0", {"ldw x,_p", "sllw x", "ldw _q,x", "ldw x,_p", "sllw x", "ldw _r,x", "ret"}, {"ldw x,_p", "sllw x", "ldw _q,x", "ldw _r,x", "ret"}},
+  {"S0", {"ldw x,_p", "sllw x", "ldw _p,y", "ldw x,_p", "sllw x", "ldw _r,x", "ret"}, {"ldw x,_p", "sllw x", "ldw _p,y", "ldw x,_p", "sllw x", "ldw _r,x", "ret"}},
+  {"M6", {"mov _w,#0", "ret"}, {"clr _w", "ret"}},
+  {"M6", {"mov _u,#1", "mov _u,#2", "ret"}, {"mov _u,#2", "ret"}},
+  {"M6", {"mov _t,#3", "mov _t,_t", "ret"}, {"mov _t,#3", "mov _t,_t", "ret"}},
+  {"M6", {"mov _t,_v", "ld a,_t", "ld _w,a", "ret"}, {"ld a,_v", "ld _t,a", "ld _w,a", "ret"}},
+  {"M7", {"ld a,_v", "ld _w,a", "ret"}, {"mov _w,_v", "ret"}},
+  {"M7", {"ld a,_v", "ld _v,a", "ret"}, {"ret"}},
+  {"M7", {"ld a,(1,sp)", "ld _w,a", "ret"}, {"ld a,(1,sp)", "ld _w,a", "ret"}},
+  {"P0", {"ld a,_v", "inc _v", "ld _w,a", "ld a,_v", "ld _u,a", "ret"}, {"ld a,_v", "ld _w,a", "inc a", "ld _v,a", "ld _u,a", "ret"}},
+  {"P0", {"ld a,_v", "inc _v", "ld a,(x)", "ld a,_v", "ld _u,a", "ret"}, {"ld a,_v", "inc _v", "ld a,(x)", "ld a,_v", "ld _u,a", "ret"}},
+};
+
+const RuleCase STACK_CASES[] = {
+  {"P2", {"pushw x", "ldw y,_p", "ldw _q,y", "popw y", "ldw _q,y", "ret"}, {"ldw y,_p", "ldw _q,y", "ldw y,x", "ldw _q,y", "ret"}},
+  {"P2", {"push a", "mov _w,_v", "pop a", "ld _u,a", "ret"}, {"mov _w,_v", "ld _u,a", "ret"}},
+  {"P2", {"push a", "ld a,_v", "ld _w,a", "pop a", "ld _u,a", "ret"}, {"push a", "ld a,_v", "ld _w,a", "pop a", "ld _u,a", "ret"}},
+  {"P2", {"push #5", "pop a", "ld _w,a", "ret"}, {"ld a,#5", "ld _w,a", "ret"}},
+  {"P2", {"push _t", "ld (x),a", "pop _t", "ret"}, {"push _t", "ld (x),a", "pop _t", "ret"}},
+  {"P2", {"push a", "call _g", "pop a", "ld _w,a", "ret"}, {"push a", "call _g", "pop a", "ld _w,a", "ret"}},
+  {"P2", {"pushw x", "call _g", "popw x", "ldw y,#3", "ldw _q,y", "pushw x", "call _g", "popw x", "ret"},
+         {"pushw x", "call _g", "ldw y,#3", "ldw _q,y", "call _g", "popw x", "ret"}},
+  // X is read between the pop and the push.
+  {"P2", {"pushw x", "call _g", "popw x", "ldw _q,x", "pushw x", "call _g", "popw x", "ret"},
+         {"pushw x", "call _g", "popw x", "ldw _q,x", "pushw x", "call _g", "popw x", "ret"}},
+  {"P1", {"push a", "call _g", "pop _t", "ld a,_t", "ld _w,a", "ret"}, {"push a", "call _g", "pop a", "ld _t,a", "ld _w,a", "ret"}},
+  {"P1", {"pushw x", "call _g", "popw y", "ret"}, {"pushw x", "call _g", "popw x", "ret"}},
+  {"P1", {"pushw x", "call _g", "popw x", "ldw y,x", "ldw _p,y", "ret"}, {"pushw x", "call _g", "popw y", "ldw _p,y", "ret"}},
+  {"P3", {"ldw x,y", "pushw x", "call _g", "popw x", "ldw _p,x", "ret"}, {"ldw x,y", "pushw y", "call _g", "popw x", "ldw _p,x", "ret"}},
+  {"P4", {"push a", "ld a,(1,sp)", "ld _w,a", "pop a", "ret"}, {"push a", "ld _w,a", "pop a", "ret"}},
+  {"P4", {"push a", "pushw x", "ldw y,(1,sp)", "ldw _p,y", "ld a,(3,sp)", "ld _w,a", "addw sp,#3", "ret"},
+         {"push a", "pushw x", "ldw y,x", "ldw _p,y", "ld a,(3,sp)", "ld _w,a", "addw sp,#3", "ret"}},
+  {"P4", {"push a", "ld a,(1,sp)", "jreq L1", "ld _w,a", "L1:", "pop a", "ret"}, {"push a", "ld a,(1,sp)", "jreq L1", "ld _w,a", "L1:", "pop a", "ret"}},
+  {"T3", {"ldw x,_p", "ldw y,x", "ldw _q,y", "ret"}, {"ldw y,_p", "ldw _q,y", "ret"}},
+  {"T3", {"ldw x,_p", "ldw y,#_t", "ldw _q,y", "ldw y,x", "ldw _q,y", "ret"}, {"ldw x,_p", "ldw y,#_t", "ldw _q,y", "ldw y,x", "ldw _q,y", "ret"}},
+  {"T3", {"ldw (x),y", "ldw y,x", "ldw y,(y)", "ldw _q,y", "ret"}, {"ldw (x),y", "ldw _q,y", "ret"}},
+  {"T4", {"ld a,xl", "ld xl,a", "ld _w,a", "ret"}, {"ld a,xl", "ld _w,a", "ret"}},
+  {"T4", {"ldw y,x", "ldw _q,y", "ret"}, {"ldw _q,x", "ret"}},
+  {"T4", {"ldw y,x", "tnzw y", "jreq L1", "inc _w", "L1:", "ret"}, {"tnzw x", "jreq L1", "inc _w", "L1:", "ret"}},
+  {"T4", {"ldw x,y", "ldw (y),x", "ret"}, {"ldw x,y", "ldw (y),x", "ret"}},
+  {"T5", {"ldw y,x", "ld a,_v", "ld _w,a", "ldw x,y", "ldw _p,x", "ldw _q,y", "ret"}, {"ldw y,x", "ld a,_v", "ld _w,a", "ldw _p,x", "ldw _q,y", "ret"}},
+  {"E1", {"exgw x,y", "ld a,_v", "ld _w,a", "exgw x,y", "ldw _p,x", "ldw _q,y", "ret"}, {"ld a,_v", "ld _w,a", "ldw _p,x", "ldw _q,y", "ret"}},
+  {"E1", {"ld a,xl", "exg a,xl", "ld _w,a", "ldw _p,x", "ret"}, {"ld a,xl", "ld _w,a", "ldw _p,x", "ret"}},
+  {"E1", {"exgw x,y", "jreq L1", "exgw x,y", "L1:", "ldw _p,x", "ret"}, {"exgw x,y", "jreq L1", "exgw x,y", "L1:", "ldw _p,x", "ret"}},
+  {"E2", {"exgw x,y", "ret"}, {"ret"}},
+  {"E2", {"exgw x,y", "ldw _p,x", "ret"}, {"ldw x,y", "ldw _p,x", "ret"}},
+  {"E3", {"incw y", "exgw x,y", "ldw _p,x", "ldw _q,y", "ret"}, {"exgw x,y", "incw x", "ldw _p,x", "ldw _q,y", "ret"}},
+  {"E3", {"exgw x,y", "ld a,(y)", "ldw _p,x", "ldw _q,y", "ld _w,a", "ret"}, {"ld a,(x)", "exgw x,y", "ldw _p,x", "ldw _q,y", "ld _w,a", "ret"}},
+  // Names that hold a "y" are no register; a call of a routine stays.
+  {"E3", {"ld a,_y", "exgw x,y", "ldw _p,x", "ld _w,a", "ret"}, {"ld a,_y", "exgw x,y", "ldw _p,x", "ld _w,a", "ret"}},
+  {"E3", {"call c_itoly", "exgw x,y", "ldw _p,x", "ret"}, {"call c_itoly", "exgw x,y", "ldw _p,x", "ret"}},
+  {"E3", {"ldw _p,x", "exgw x,y", "ret"}, {"ldw _p,x", "exgw x,y", "ret"}},
+  {"R1", {"rlwa x,a", "rlwa x,a", "ld _w,a", "ldw _p,x", "ret"}, {"rrwa x,a", "ld _w,a", "ldw _p,x", "ret"}},
+  {"R1", {"rlwa x,a", "rrwa x,a", "ld _w,a", "ldw _p,x", "ret"}, {"ld _w,a", "ldw _p,x", "ret"}},
+  {"R1", {"rlwa x,a", "ld a,#5", "rlwa x,a", "ld _w,a", "ldw _p,x", "ret"}, {"rlwa x,a", "ld a,#5", "rlwa x,a", "ld _w,a", "ldw _p,x", "ret"}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(LoadStore, RuleTest, ::testing::ValuesIn(LOAD_STORE_CASES));
+INSTANTIATE_TEST_SUITE_P(Stack, RuleTest, ::testing::ValuesIn(STACK_CASES));
 
 }  // namespace
 }  // namespace optimizer

@@ -36,7 +36,7 @@ L4:
 	btjf	_flags,#0,L4
 VL:
 L6:	ld	a,#' '	; split from its label
-	call	c_lmul
+	call	c_smul
 	jra	L4
 FL:
 	xref	_flags

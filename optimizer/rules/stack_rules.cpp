@@ -1,0 +1,476 @@
+// Rules on the stack, register transfers and exchanges: push and pop
+// pairs, reloads of a value just pushed, copies between registers that
+// forward or undo each other, exchanges and word rotations that cancel or
+// act on dead registers.
+#include <cctype>
+#include <string>
+
+#include "optimizer/operand_text.h"
+#include "optimizer/rules/rule_support.h"
+#include "optimizer/rules/rules.h"
+
+namespace optimizer {
+
+using namespace rules;
+
+namespace {
+
+
+constexpr std::uint32_t NZ = MASK_N | MASK_Z;
+constexpr std::uint32_t WORD_REGISTERS = MASK_X | MASK_Y;
+
+// A copy between registers: no immediate, memory or SP read, no memory or
+// SP written.
+bool is_register_copy(const LineNode& line) {
+  return (line.row() == ROW_LD || line.row() == ROW_LDW) &&
+         (line.uses & (MASK_IMMEDIATE | MASK_MEMORY | MASK_SP)) == 0 && (line.defs & (MASK_MEMORY | MASK_SP)) == 0 &&
+         register_operand_mask(first_operand(line)) != 0 && register_operand_mask(second_operand(line)) != 0;
+}
+
+// A word copy "ldw x,y" or "ldw y,x".
+bool is_word_copy(const LineNode& line) { return line.row() == ROW_LDW && is_register_copy(line); }
+
+bool is_push(const LineNode& line) { return line.row() == ROW_PUSH || line.row() == ROW_PUSHW; }
+bool is_pop(const LineNode& line) { return line.row() == ROW_POP || line.row() == ROW_POPW; }
+
+// The register that a push or pop names (A, X, Y), else 0.
+std::uint32_t stack_register(const LineNode& line) {
+  std::uint32_t reg = register_operand_mask(line.text);
+  return (reg == MASK_A || reg == MASK_X || reg == MASK_Y) ? reg : 0;
+}
+
+std::string copy_text(std::uint32_t to, std::uint32_t from) {
+  bool word = to != MASK_A && from != MASK_A && (to & WORD_REGISTERS) == to && (from & WORD_REGISTERS) == from;
+  return std::string(word ? "ldw " : "ld ") + std::string(mask_register_name(to)) + "," + std::string(mask_register_name(from));
+}
+
+}  // namespace
+
+// Pops: into memory that is loaded at once, into a dead Y, moved after a
+// line that does not need them, or into a register copied at once.
+bool rule_p1(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if (x->defs & MASK_I) return false;   // pop cc
+  std::uint32_t reg = stack_register(*x);
+  LineNode* y = next_straight(optimizer, x);
+  if (reg == 0 && x->row() == ROW_POP && y != nullptr && y->row() == ROW_LD && !y->keep() &&
+      register_operand_mask(first_operand(*y)) == MASK_A && (y->uses & REGISTER_BITS) == 0 &&
+      second_operand(*y) == x->text) {
+    // "pop m" / "ld a,m": "pop a" / "ld m,a", the same value and flags.
+    insert_after(optimizer, y, "ld " + x->text + ",a");
+    insert_after(optimizer, x, "pop a");
+    optimizer.delete_line(x);
+    ++optimizer.modifications;
+    optimizer.delete_line(y);
+    return true;
+  }
+  if (reg == MASK_Y && dead_after(optimizer, x, MASK_X | MASK_Y)) {
+    call.cursor = replace(optimizer, x, "popw x");
+    return true;
+  }
+  if (y == nullptr || y->keep()) return false;
+  // Not a line that writes memory: a pointer may reach the slot the pop reads.
+  if ((y->uses & x->defs) == 0 && (y->defs & (x->defs | MASK_MEMORY | MASK_FLOW | MASK_END | MASK_LABEL_BRANCH)) == 0 &&
+      (y->uses & (MASK_SP | MASK_FLOW)) == 0 && !y->is_bare_call()) {
+    optimizer.move_line_after(y, x->prev);
+    call.cursor = x;
+    return true;
+  }
+  if (x->row() == ROW_POPW && reg != 0 && is_word_copy(*y) && register_operand_mask(second_operand(*y)) == reg &&
+      dead_after(optimizer, y, reg)) {
+    std::uint32_t to = register_operand_mask(first_operand(*y));
+    replace(optimizer, x, "popw " + std::string(register_letter(to)));
+    destroy(optimizer, y);
+    return true;
+  }
+  return false;
+}
+
+// A push and the pop that takes the value back with nothing between that
+// needs the stack: both go, or the pop becomes a copy.
+bool rule_p2(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if (x->uses & MASK_FLAGS) return false;   // push cc
+  std::uint32_t pushed = stack_register(*x);
+  const bool memory = (x->uses & MASK_MEMORY) != 0;
+  if (memory && (x->text.find('[') != std::string::npos || x->text.starts_with('('))) return false;
+  std::uint32_t written = 0;
+  LineNode* pop = nullptr;
+  for (LineNode* p = next_straight(optimizer, x); p != nullptr; p = next_straight(optimizer, p)) {
+    if (is_pop(*p)) {
+      pop = p;
+      break;
+    }
+    if (((p->uses | p->defs) & (MASK_SP | MASK_FLOW)) || p->is_bare_call() || (p->defs & (MASK_END | MASK_LABEL_BRANCH)))
+      break;
+    if (memory && (p->defs & (MASK_MEMORY | MASK_ROUTINE))) break;
+    written |= p->defs;
+  }
+  if (pop == nullptr || pop->keep() || pop->width != x->width || (pop->defs & MASK_I)) {
+    // A pop of the same register just before, with nothing between that
+    // touches the register or the stack, or writes through a pointer: the
+    // push puts back what the pop took.
+    for (LineNode* p = previous_straight(x); pushed != 0 && p != nullptr; p = previous_straight(p)) {
+      if (p->is_conditional_branch() || ((p->defs & MASK_MEMORY) && indexed_or_indirect(*p, true)) || p->is_bare_call())
+        break;
+      if ((p->uses | p->defs) & MASK_SP) {
+        if (!is_pop(*p) || p->width != x->width || stack_register(*p) != pushed || p->keep() ||
+            !dead_after(optimizer, x, pushed))
+          break;
+        destroy(optimizer, p);
+        destroy(optimizer, x);
+        return true;
+      }
+      if ((p->uses | p->defs) & pushed) break;
+    }
+    return false;
+  }
+  std::uint32_t popped = stack_register(*pop);
+  if (popped != 0 && dead_after(optimizer, pop, popped)) {
+    destroy(optimizer, pop);
+    destroy(optimizer, x);
+    return true;
+  }
+  if (popped == 0) {
+    if (!memory || pop->text != x->text) return false;
+    destroy(optimizer, pop);
+    destroy(optimizer, x);
+    return true;
+  }
+  if (pushed != 0) {
+    if (written & pushed) return false;
+    if (pushed != popped) insert_after(optimizer, pop, copy_text(popped, pushed));
+    destroy(optimizer, pop);
+    destroy(optimizer, x);
+    return true;
+  }
+  // An immediate pushed: the pop loads it, which sets N and Z.
+  if (!x->text.starts_with('#') || popped != MASK_A || !dead_after(optimizer, pop, NZ)) return false;
+  insert_after(optimizer, pop, "ld a," + x->text);
+  destroy(optimizer, pop);
+  destroy(optimizer, x);
+  return true;
+}
+
+// "ldw x,y" / "pushw x": "pushw y".
+bool rule_p3(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  std::uint32_t pushed = stack_register(*x);
+  if (x->row() != ROW_PUSHW || pushed == 0) return false;
+  LineNode* p = previous_straight(x);
+  if (p == nullptr || !is_word_copy(*p) || register_operand_mask(first_operand(*p)) != pushed) return false;
+  call.cursor = replace(optimizer, x, "pushw " + std::string(second_operand(*p)));
+  return true;
+}
+
+// A load of what the pushes just before it put on the stack.
+bool rule_p4(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  std::uint32_t reg = register_operand_mask(first_operand(*x));
+  std::string_view source = second_operand(*x);
+  if ((reg != MASK_A || x->row() != ROW_LD) && ((reg != MASK_X && reg != MASK_Y) || x->row() != ROW_LDW)) return false;
+  if (source.size() != 6 || !source.starts_with('(') || !source.ends_with(",sp)") || source[1] < '1' || source[1] > '3')
+    return false;
+  int n = source[1] - '0';
+  // The load sets N and Z; a copy or nothing does not.
+  if (!dead_after(optimizer, x, NZ)) return false;
+  for (LineNode* p = previous_straight(x); p != nullptr && is_push(*p) && !p->keep(); p = previous_straight(p)) {
+    int size = p->row() == ROW_PUSHW ? 2 : 1;
+    if (n == 1) {
+      if (p->width != x->width) return false;
+      std::uint32_t pushed = stack_register(*p);
+      if (pushed == reg) {
+        destroy(optimizer, x);
+      } else if (pushed != 0) {
+        call.cursor = replace(optimizer, x, copy_text(reg, pushed));
+      } else {
+        if (p->uses & MASK_MEMORY) return false;   // memory may have changed since
+        call.cursor = replace(optimizer, x, "ld a," + p->text);
+      }
+      return true;
+    }
+    if (n - size < 1) return false;
+    n -= size;
+  }
+  return false;
+}
+
+// A copy of a register loaded from memory just before: the load goes
+// straight into the copy's register.
+bool rule_t3_copy(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if (!is_word_copy(*x)) return false;
+  std::uint32_t to = register_operand_mask(first_operand(*x)), from = register_operand_mask(second_operand(*x));
+  if (!dead_after(optimizer, x, from)) return false;
+  optimizer.path_guard = true;
+  for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
+    if (p->is_conditional_branch()) return false;
+    if ((p->defs & from) == 0) {
+      if ((p->uses | p->defs) & WORD_REGISTERS) return false;
+      continue;
+    }
+    // "ldw x,m" with m direct or on the stack: the forms that Y takes too.
+    std::string_view m = second_operand(*p);
+    bool plain = m.find('[') == std::string_view::npos && (!m.starts_with('(') || m.ends_with(",sp)"));
+    if (p->row() != ROW_LDW || (p->uses & MASK_MEMORY) == 0 || (p->uses & from) || (p->defs & MASK_MEMORY) ||
+        register_operand_mask(first_operand(*p)) != from || !plain)
+      return false;
+    bool kept = p->keep();
+    LineNode* made = optimizer.remake_line(p, "ldw " + std::string(register_letter(to)) + "," + std::string(m));
+    if (kept) made->flags |= LINE_KEEP;
+    destroy(optimizer, x);
+    return true;
+  }
+  return false;
+}
+
+// "ldw (x),y" / "ldw y,x" / "ldw y,(y)": Y takes back the value it stored.
+bool rule_t3_pair(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if (!is_word_copy(*x)) return false;
+  std::string_view to = first_operand(*x), from = second_operand(*x);
+  LineNode* p = previous_straight(x);
+  LineNode* n = next_straight(optimizer, x);
+  if (p == nullptr || n == nullptr || n->keep() || p->row() != ROW_LDW || n->row() != ROW_LDW) return false;
+  if ((p->defs & MASK_MEMORY) == 0 || (p->uses & WORD_REGISTERS) != WORD_REGISTERS) return false;
+  if (first_operand(*n) != to || (n->uses & register_operand_mask(to)) == 0) return false;
+  // N's operands swapped, its index register taken for X's source.
+  std::string swapped = swap_operands(n->text);
+  std::string expected = "(" + std::string(from) + ")," + std::string(to);
+  std::string indexed = "(" + std::string(to) + ")," + std::string(to);
+  if (swapped != indexed || p->text != expected || !dead_after(optimizer, n, NZ)) return false;
+  destroy(optimizer, n);
+  destroy(optimizer, x);
+  return true;
+}
+
+// Transfers forwarded: a dead one goes, one undone at once loses the undoing
+// copy, and a word copy used once by a test or store is used from its source.
+bool rule_t4(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if (x->defs & (MASK_MEMORY | MASK_SP)) return false;
+  LineNode* n = next_straight(optimizer, x);
+  if (n == nullptr) return false;
+  if (dead_after(optimizer, x, x->defs & (MASK_A | MASK_X | MASK_Y | MASK_FLAGS | MASK_C_X | MASK_C_Y))) {
+    LineNode* before = optimizer.previous_in_flow(x, false);
+    destroy(optimizer, x);
+    optimizer.delete_dead_predecessors(before);
+    return true;
+  }
+  if (!is_register_copy(*x) || n->keep()) return false;
+  if (n->row() == x->row() && is_register_copy(*n) && n->text == swap_operands(x->text)) {
+    destroy(optimizer, n);
+    return true;
+  }
+  if (!is_word_copy(*x)) return false;
+  std::string_view to = first_operand(*x), from = second_operand(*x);
+  std::uint32_t to_mask = register_operand_mask(to);
+  if (!dead_after(optimizer, n, to_mask)) return false;
+  std::string made;
+  if (n->row() == opcode_index("tnzw") && n->text == to) {
+    made = "tnzw " + std::string(from);
+  } else if (n->row() == ROW_LDW && (n->defs & MASK_MEMORY) && second_operand(*n) == to) {
+    std::string_view m = first_operand(*n);
+    // The store must be one that the source register can make: direct or
+    // on the stack, or indexed by the other register.
+    if (m.find('[') != std::string_view::npos) return false;
+    if (m.starts_with('(') && !m.ends_with(",sp)") && register_operand_mask(m.substr(m.rfind(',') == std::string_view::npos ? 1 : m.rfind(',') + 1, 1)) == register_operand_mask(from))
+      return false;
+    if (m == "(" + std::string(from) + ")") return false;
+    made = "ldw " + std::string(m) + "," + std::string(from);
+  } else {
+    return false;
+  }
+  bool kept = n->keep();
+  LineNode* line = replace(optimizer, n, made);
+  if (kept) line->flags |= LINE_KEEP;
+  destroy(optimizer, x);
+  return true;
+}
+
+// A copy that undoes the last copy between the same registers.
+bool rule_t5(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if (!is_register_copy(*x)) return false;
+  const std::uint32_t touched = (x->uses | x->defs) & (MASK_A | MASK_X | MASK_Y);
+  optimizer.path_guard = true;
+  for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
+    if ((p->defs & touched) == 0) continue;
+    if (p->row() == x->row() && is_register_copy(*p) && p->text == swap_operands(x->text)) {
+      destroy(optimizer, x);
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+namespace {
+
+// The registers that an exchange of registers swaps ("exg a,xl", "exgw x,y"),
+// or 0 when an operand is memory.
+std::uint32_t exchanged(const LineNode& line) {
+  std::uint32_t r1 = register_operand_mask(first_operand(line)), r2 = register_operand_mask(second_operand(line));
+  return r1 != 0 && r2 != 0 && (r1 & MASK_SP) == 0 && (r2 & MASK_SP) == 0 ? r1 | r2 : 0;
+}
+
+}  // namespace
+
+// An exchange undone by the same exchange, or of registers that are equal.
+bool rule_e1(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  std::uint32_t pair = exchanged(*x);
+  if (pair == 0) return false;
+  optimizer.path_guard = true;
+  for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
+    if (p->is_conditional_branch()) return false;
+    if (p->row() == x->row() && exchanged(*p) == pair && !p->keep()) {
+      destroy(optimizer, p);
+      destroy(optimizer, x);
+      return true;
+    }
+    if (((p->uses | p->defs) & pair) == 0) continue;
+    // A copy from one register of the pair into the other: both are equal.
+    if (is_register_copy(*p) && ((p->uses | p->defs) & (MASK_A | MASK_X | MASK_Y)) == pair) {
+      destroy(optimizer, x);
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+// An exchange of registers of which one or both are dead.
+bool rule_e2(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if (exchanged(*x) == 0) return false;
+  std::uint32_t r1 = register_operand_mask(first_operand(*x)), r2 = register_operand_mask(second_operand(*x));
+  bool dead1 = dead_after(optimizer, x, r1), dead2 = dead_after(optimizer, x, r2);
+  if (dead1 && dead2) {
+    LineNode* before = optimizer.previous_in_flow(x, false);
+    destroy(optimizer, x);
+    optimizer.delete_dead_predecessors(before);
+    return true;
+  }
+  if (!dead1 && !dead2) return false;
+  if (x->row() == ROW_EXG && !optimizer.late_phase_or_request()) return false;
+  call.cursor = replace(optimizer, x, dead1 ? copy_text(r2, r1) : copy_text(r1, r2));
+  return true;
+}
+
+namespace {
+
+// The line with every register operand Y written as X ("(y)", "yl", "y"):
+// names such as "_y1" stay. Empty when no operand names Y.
+std::string rename_y_to_x(std::string_view text) {
+  std::string out;
+  bool renamed = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i];
+    bool word_char = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$';
+    if (!word_char) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_' ||
+                                 text[end] == '.' || text[end] == '$'))
+      ++end;
+    std::string_view word = text.substr(i, end - i);
+    std::uint32_t mask = register_operand_mask(word);
+    bool after_hash = i > 0 && text[i - 1] == '#';
+    if (!after_hash && mask != 0 && (mask & ~MASK_Y) == 0) {
+      std::string changed(word);
+      changed[0] = changed[0] == 'Y' ? 'X' : 'x';
+      out += changed;
+      renamed = true;
+    } else {
+      out += word;
+    }
+    i = end;
+  }
+  return renamed ? out : std::string();
+}
+
+// What a line uses and writes of Y, moved to X.
+std::uint32_t y_to_x(std::uint32_t mask) {
+  return (mask & ~(MASK_X | MASK_Y)) | ((mask & MASK_YL) ? MASK_XL : 0) | ((mask & MASK_YH) ? MASK_XH : 0);
+}
+
+// A line that works on Y only, rewritten for X; null when it does not fit.
+LineNode* renamed_for_x(Optimizer& optimizer, const LineNode& line) {
+  if (line.keep() || line.is_bare_call() || ((line.uses | line.defs) & (MASK_X | MASK_FLOW | MASK_C_Y)) ||
+      (line.defs & MASK_SP) ||
+      (line.defs & (MASK_ROUTINE | MASK_END | MASK_LABEL_BRANCH)) || ((line.uses | line.defs) & MASK_Y) == 0)
+    return nullptr;
+  std::string text = rename_y_to_x(line.text);
+  if (text.empty()) return nullptr;
+  LineNode* made = optimizer.parse_line(std::string(line.mnemonic()) + " " + text);
+  // The operands must have said all that the line does with Y.
+  if (made->uses != y_to_x(line.uses) || made->defs != y_to_x(line.defs)) return nullptr;
+  return made;
+}
+
+}  // namespace
+
+// "exgw x,y" moved past a neighbour that works on Y only, which then works on X.
+bool rule_e3(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if (x->row() != ROW_EXGW || exchanged(*x) != WORD_REGISTERS) return false;
+  LineNode* p = previous_straight(x);
+  if (p != nullptr) {
+    if (LineNode* made = renamed_for_x(optimizer, *p)) {
+      optimizer.insert_line_after(x, made);
+      ++optimizer.modifications;
+      optimizer.delete_line(p);
+      return true;
+    }
+  }
+  LineNode* n = next_straight(optimizer, x);
+  if (n != nullptr && std::string_view(n->text).find("_get") != 1) {
+    if (LineNode* made = renamed_for_x(optimizer, *n)) {
+      optimizer.insert_line_after(x->prev, made);
+      ++optimizer.modifications;
+      optimizer.delete_line(n);
+      call.cursor = x;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Word rotations through A that undo or repeat each other, or are dead.
+bool rule_r1(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  std::uint32_t reg = register_operand_mask(first_operand(*x));
+  if (reg != MASK_X && reg != MASK_Y) return false;
+  const std::uint32_t touched = MASK_A | reg;
+  optimizer.path_guard = true;
+  for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
+    if (p->is_conditional_branch()) break;
+    if (((p->uses | p->defs) & (touched | NZ)) == 0) continue;
+    if ((p->row() != ROW_RLWA && p->row() != ROW_RRWA) || p->text != x->text || p->keep()) break;
+    // Three rotations of A:XH:XL give it back: two of one kind are one of
+    // the other, one of each none. Both set N and Z from the same result.
+    if (p->row() == x->row())
+      replace(optimizer, p, std::string(x->row() == ROW_RLWA ? "rrwa " : "rlwa ") + x->text);
+    else
+      destroy(optimizer, p);
+    destroy(optimizer, x);
+    return true;
+  }
+  if (dead_after(optimizer, x, x->defs & (MASK_A | MASK_X | MASK_Y | MASK_FLAGS))) {
+    destroy(optimizer, x);
+    return true;
+  }
+  if (!dead_after(optimizer, x, MASK_A | NZ)) return false;
+  // Only the byte that goes on to A is not needed.
+  std::uint32_t unused = x->row() == ROW_RLWA ? (MASK_XH | MASK_YH) : (MASK_XL | MASK_YL);
+  if ((x->uses & unused & reg) == 0) return false;
+  x->uses &= ~(unused & reg);
+  return true;
+}
+
+}  // namespace optimizer

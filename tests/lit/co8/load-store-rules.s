@@ -1,0 +1,559 @@
+; Load and store rules: loads of zero and of values the register holds or
+; is one step or one shift away from; loads of a value that every path
+; leaves in the register (not across a store through a pointer, a call, or
+; a path that changes the source); stores written again before anything
+; reads them, or into a stack slot released before the return when no
+; slot's address is taken; clears; mov; byte copies through A; an
+; operation on memory done on A where A is reloaded. Each rule also where
+; a guard stops it.
+; RUN: co8 %only_load_store %s | FileCheck --match-full-lines --strict-whitespace %s
+	xref.b	_z
+_zero_loads:
+FL:
+	ld	a,#0
+	ld	_w,a
+	ldw	x,#0
+	ldw	_p,x
+	ret
+FL:
+; CHECK-LABEL:_zero_loads:
+; CHECK-NEXT:	clr	a
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	clrw	x
+; CHECK-NEXT:	ldw	_p,x
+; CHECK-NEXT:	ret{{	}}
+_cleared_then_loaded:
+FL:
+	clr	_v
+	ld	a,_v
+	ld	_w,a
+	ret
+FL:
+; CHECK-LABEL:_cleared_then_loaded:
+; CHECK-NEXT:	clr	a
+; CHECK-NEXT:	ld	_v,a
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ret{{	}}
+_known_nonzero:
+FL:
+	ld	a,#5
+	jreq	L2
+	ld	_w,a
+L2:
+	ret
+FL:
+; CHECK-LABEL:_known_nonzero:
+; CHECK-NEXT:	mov	_w,#5
+; CHECK-NEXT:	ret{{	}}
+_known_values:
+FL:
+	ld	a,#4
+	ld	_w,a
+	ld	a,#5
+	ld	_w+1,a
+	ld	a,#10
+	ld	_w+2,a
+	ld	a,#5
+	ld	_w+3,a
+	ldw	x,#300
+	ldw	_p,x
+	ldw	x,#299
+	ldw	_q,x
+	ret
+FL:
+; CHECK-LABEL:_known_values:
+; CHECK-NEXT:	ld	a,#4
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	inc	a
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	sll	a
+; CHECK-NEXT:	ld	_w+2,a
+; CHECK-NEXT:	mov	_w+3,#5
+; CHECK-NEXT:	ldw	x,#300
+; CHECK-NEXT:	ldw	_p,x
+; CHECK-NEXT:	decw	x
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	ret{{	}}
+_known_value_carry_live:
+FL:
+	ld	a,#4
+	ld	_w,a
+	ld	a,#8
+	ld	_w+1,a
+	rlc	_u
+	ret
+FL:
+; CHECK-LABEL:_known_value_carry_live:
+; CHECK-NEXT:	mov	_w,#4
+; CHECK-NEXT:	mov	_w+1,#8
+; CHECK-NEXT:	rlc	_u
+; CHECK-NEXT:	ret{{	}}
+_known_value_flags_live:
+FL:
+	ld	a,#4
+	ld	_w,a
+	tnz	_u
+	ld	a,#4
+	jreq	L4
+	ld	_w+1,a
+L4:
+	ret
+FL:
+; CHECK-LABEL:_known_value_flags_live:
+; CHECK-NEXT:	ld	a,#4
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	tnz	_u
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	ret{{	}}
+_step_constant:
+FL:
+	ld	a,#255
+	ld	_w,a
+	inc	a
+	ld	_w+1,a
+	ldw	y,#7
+	decw	y
+	ldw	_q,y
+	ret
+FL:
+; CHECK-LABEL:_step_constant:
+; CHECK-NEXT:	ld	a,#255
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	inc	a
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	ldw	y,#6
+; CHECK-NEXT:	ldw	_q,y
+; CHECK-NEXT:	ret{{	}}
+_step_flags_live:
+FL:
+	ld	a,#4
+	inc	a
+	jreq	L6
+	ld	_w,a
+L6:
+	ret
+FL:
+; CHECK-LABEL:_step_flags_live:
+; CHECK-NEXT:	ld	a,#4
+; CHECK-NEXT:	inc	a
+; CHECK-NEXT:	jreq	L6
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:L6:
+; CHECK-NEXT:	ret{{	}}
+_reload:
+FL:
+	ld	a,_v
+	ld	_w,a
+	ld	a,_v
+	ld	_w+1,a
+	ld	a,_v
+	ld	_u,a
+	ld	a,_u
+	ld	_w+2,a
+	ret
+FL:
+; CHECK-LABEL:_reload:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	ld	_u,a
+; CHECK-NEXT:	ld	_w+2,a
+; CHECK-NEXT:	ret{{	}}
+_reload_after_aliased_store:
+FL:
+	ld	a,_v
+	ld	_w,a
+	ldw	x,_p
+	ld	(x),a
+	ld	a,_v
+	ld	_w+1,a
+	ldw	y,_p
+	ld	a,_v
+	ld	[_q.w],a
+	ld	a,_v
+	ld	_w+2,a
+	ret
+FL:
+; CHECK-LABEL:_reload_after_aliased_store:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	ld	(x),a
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	ld	[_q.w],a
+; CHECK-NEXT:	mov	_w+2,_v
+; CHECK-NEXT:	ret{{	}}
+_reload_after_call:
+FL:
+	ldw	x,_p
+	ldw	_q,x
+	call	c_itolx
+	ldw	x,_p
+	ldw	_q+2,x
+	ret
+FL:
+; CHECK-LABEL:_reload_after_call:
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	call	c_itolx
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	ldw	_q+2,x
+; CHECK-NEXT:	ret{{	}}
+_reload_on_two_paths:
+FL:
+	ld	a,_v
+	tnz	_u
+	jreq	L10
+	ld	_w,a
+	jra	L12
+L10:
+	ld	_w+1,a
+L12:
+	ld	a,_v
+	ld	_w+2,a
+	ret
+FL:
+; CHECK-LABEL:_reload_on_two_paths:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	tnz	_u
+; CHECK-NEXT:	jreq	L10
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	jra	L12
+; CHECK-NEXT:L10:
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:L12:
+; CHECK-NEXT:	ld	_w+2,a
+; CHECK-NEXT:	ret{{	}}
+_reload_one_path_changed:
+FL:
+	ld	a,_v
+	tnz	_u
+	jreq	L20
+	inc	_v
+L20:
+	ld	a,_v
+	ld	_w,a
+	ret
+FL:
+; CHECK-LABEL:_reload_one_path_changed:
+; CHECK-NEXT:	tnz	_u
+; CHECK-NEXT:	jreq	L20
+; CHECK-NEXT:	inc	_v
+; CHECK-NEXT:L20:
+; CHECK-NEXT:	mov	_w,_v
+; CHECK-NEXT:	ret{{	}}
+_reload_stack:
+FL:
+	subw	sp,#2
+	ld	a,_v
+	ld	(1,sp),a
+	ld	a,_u
+	ld	(2,sp),a
+	ld	a,(1,sp)
+	ld	_w,a
+	ld	a,(2,sp)
+	ld	_w+1,a
+	addw	sp,#2
+	ret
+FL:
+; CHECK-LABEL:_reload_stack:
+; CHECK-NEXT:	subw	sp,#2
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	(1,sp),a
+; CHECK-NEXT:	ld	a,_u
+; CHECK-NEXT:	ld	(2,sp),a
+; CHECK-NEXT:	ld	a,(1,sp)
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ld	a,(2,sp)
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	addw	sp,#2
+; CHECK-NEXT:	ret{{	}}
+_reload_indexed:
+FL:
+	ldw	x,#_t
+	ld	a,(1,x)
+	ld	_w,a
+	ld	_t+1,a
+	ld	a,(1,x)
+	ld	_w+1,a
+	ret
+FL:
+; CHECK-LABEL:_reload_indexed:
+; CHECK-NEXT:	ldw	x,#_t
+; CHECK-NEXT:	ld	a,(1,x)
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ld	_t+1,a
+; CHECK-NEXT:	ld	a,(1,x)
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	ret{{	}}
+_dead_store:
+FL:
+	ld	a,_v
+	ld	_w,a
+	ld	a,_u
+	ld	_w,a
+	ldw	x,_p
+	ldw	_q,x
+	ldw	x,_p+2
+	ldw	_q,x
+	ret
+FL:
+; CHECK-LABEL:_dead_store:
+; CHECK-NEXT:	mov	_w,_u
+; CHECK-NEXT:	ldw	x,_p+2
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	ret{{	}}
+_store_read_between:
+FL:
+	ldw	x,#_w
+	ld	a,_v
+	ld	_w,a
+	ld	a,(x)
+	ld	_w,a
+	ldw	x,_p
+	ldw	_q,x
+	ld	a,_q+1
+	ldw	_q,x
+	ld	_u,a
+	ret
+FL:
+; CHECK-LABEL:_store_read_between:
+; CHECK-NEXT:	mov	_w,_v
+; CHECK-NEXT:	ldw	x,#_w
+; CHECK-NEXT:	ld	a,(x)
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	mov	_u,_q+1
+; CHECK-NEXT:	ret{{	}}
+_store_flags_live:
+FL:
+	ld	a,_v
+	ld	_w,a
+	jreq	L30
+	ld	a,_u
+L30:
+	ld	_w,a
+	ret
+FL:
+; CHECK-LABEL:_store_flags_live:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	jreq	L30
+; CHECK-NEXT:	ld	a,_u
+; CHECK-NEXT:L30:
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ret{{	}}
+_clear_twice:
+FL:
+	clr	a
+	ld	_w,a
+	clr	a
+	ld	_w+1,a
+	ret
+FL:
+; CHECK-LABEL:_clear_twice:
+; CHECK-NEXT:	clr	a
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	ret{{	}}
+_mov_forms:
+FL:
+	mov	_w,#0
+	mov	_u,#1
+	mov	_u,#2
+	mov	_t,_v
+	ld	a,_t
+	ld	_w+1,a
+	mov	_t+1,#3
+	mov	_t+1,_t+1
+	ret
+FL:
+; CHECK-LABEL:_mov_forms:
+; CHECK-NEXT:	clr	_w
+; CHECK-NEXT:	mov	_u,#2
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	_t,a
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	mov	_t+1,#3
+; CHECK-NEXT:	mov	_t+1,_t+1
+; CHECK-NEXT:	ret{{	}}
+_copy_through_a:
+FL:
+	ld	a,_v
+	ld	_w,a
+	ld	a,#7
+	ld	_u,a
+	ld	a,_t
+	ld	_t,a
+	ret
+FL:
+; CHECK-LABEL:_copy_through_a:
+; CHECK-NEXT:	mov	_w,_v
+; CHECK-NEXT:	mov	_u,#7
+; CHECK-NEXT:	ret{{	}}
+_clear_then_or:
+FL:
+	clr	a
+	ldw	x,_p
+	or	a,_v
+	ld	_w,a
+	ldw	_q,x
+	ret
+FL:
+; CHECK-LABEL:_clear_then_or:
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	mov	_w,_v
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	ret{{	}}
+_word_copied_through_memory:
+FL:
+	ldw	x,_p
+	ldw	_q,x
+	ldw	y,_p
+	ldw	_r,y
+	ldw	x,_p+2
+	ld	a,_v
+	ld	_w,a
+	ldw	_p+2,x
+	ret
+FL:
+; CHECK-LABEL:_word_copied_through_memory:
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	ldw	y,x
+; CHECK-NEXT:	ldw	_r,y
+; CHECK-NEXT:	mov	_w,_v
+; CHECK-NEXT:	ret{{	}}
+_word_copy_aliased:
+FL:
+	ldw	x,_p
+	ldw	y,#_p
+	ld	(y),a
+	ldw	y,_p
+	ldw	_r,y
+	ldw	_q,x
+	ret
+FL:
+; CHECK-LABEL:_word_copy_aliased:
+; CHECK-NEXT:	ldw	y,#_p
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	ld	(y),a
+; CHECK-NEXT:	ldw	y,_p
+; CHECK-NEXT:	ldw	_r,y
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	ret{{	}}
+_shift_again:
+FL:
+	ldw	x,_p
+	sllw	x
+	ldw	_q,x
+	ldw	x,_p
+	sllw	x
+	ldw	_r,x
+	ret
+FL:
+; CHECK-LABEL:_shift_again:
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	sllw	x
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	ldw	_r,x
+; CHECK-NEXT:	ret{{	}}
+_local_dead:
+FL:
+OFST:	set	2
+	subw	sp,#2
+	ld	a,_v
+	ld	(OFST-1,sp),a
+	ld	a,_u
+	ld	(OFST+0,sp),a
+	ld	_w,a
+	addw	sp,#2
+	ret
+FL:
+; CHECK-LABEL:_local_dead:
+; CHECK-NEXT:OFST:	set	2
+; CHECK-NEXT:	subw	sp,#2
+; CHECK-NEXT:	mov	_w,_u
+; CHECK-NEXT:	addw	sp,#2
+; CHECK-NEXT:	ret{{	}}
+_local_read:
+FL:
+OFST:	set	2
+	subw	sp,#2
+	ld	a,_v
+	ld	(OFST-1,sp),a
+	ld	a,(OFST-1,sp)
+	inc	a
+	ld	_w,a
+	addw	sp,#2
+	ret
+FL:
+; CHECK-LABEL:_local_read:
+; CHECK-NEXT:OFST:	set	2
+; CHECK-NEXT:	subw	sp,#2
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	inc	a
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	addw	sp,#2
+; CHECK-NEXT:	ret{{	}}
+_local_address:
+FL:
+OFST:	set	2
+	subw	sp,#2
+	ldw	x,sp
+	incw	x
+	ldw	_p,x
+	ld	a,_v
+	ld	(OFST-1,sp),a
+	addw	sp,#2
+	ret
+FL:
+; CHECK-LABEL:_local_address:
+; CHECK-NEXT:OFST:	set	2
+; CHECK-NEXT:	subw	sp,#2
+; CHECK-NEXT:	ldw	x,sp
+; CHECK-NEXT:	incw	x
+; CHECK-NEXT:	ldw	_p,x
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	(OFST-1,sp),a
+; CHECK-NEXT:	addw	sp,#2
+; CHECK-NEXT:	ret{{	}}
+_parameter:
+FL:
+OFST:	set	2
+	subw	sp,#2
+	ld	a,_v
+	ld	(OFST+3,sp),a
+	addw	sp,#2
+	ret
+FL:
+; CHECK-LABEL:_parameter:
+; CHECK-NEXT:OFST:	set	2
+; CHECK-NEXT:	subw	sp,#2
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	(OFST+3,sp),a
+; CHECK-NEXT:	addw	sp,#2
+; CHECK-NEXT:	ret{{	}}
+_through_jump:
+FL:
+	ld	a,_v
+	ld	_w,a
+	jra	L92
+L94:
+	ld	_w,a
+	ret
+L92:
+	ld	a,_u
+	ld	_w,a
+	jra	L94
+FL:
+; CHECK-LABEL:_through_jump:
+; CHECK-NEXT:	jra	L92
+; CHECK-NEXT:L94:
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ret{{	}}
+; CHECK-NEXT:L92:
+; CHECK-NEXT:	ld	a,_u
+; CHECK-NEXT:	jra	L94
