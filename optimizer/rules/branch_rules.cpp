@@ -11,13 +11,8 @@ using namespace rules;
 namespace {
 
 constexpr std::uint16_t ROW_BTST = opcode_index("btst");
-constexpr std::uint16_t ROW_INCW = opcode_index("incw");
 constexpr std::uint16_t ROW_JRC = opcode_index("jrc");
-constexpr std::uint16_t ROW_JREQ = opcode_index("jreq");
 constexpr std::uint16_t ROW_JRNC = opcode_index("jrnc");
-constexpr std::uint16_t ROW_JRNE = opcode_index("jrne");
-constexpr std::uint16_t ROW_JRPL = opcode_index("jrpl");
-constexpr std::uint16_t ROW_JRSGE = opcode_index("jrsge");
 constexpr std::uint16_t ROW_JRSLE = opcode_index("jrsle");
 constexpr std::uint16_t ROW_JRUGE = opcode_index("jruge");
 constexpr std::uint16_t ROW_JRULE = opcode_index("jrule");

@@ -13,7 +13,6 @@ using namespace rules;
 namespace {
 
 constexpr std::uint16_t ROW_CPW = opcode_index("cpw");
-constexpr std::uint16_t ROW_SUB = opcode_index("sub");
 
 constexpr std::uint32_t FLAG_BITS[] = {MASK_C, MASK_N, MASK_Z, MASK_H, MASK_V};
 

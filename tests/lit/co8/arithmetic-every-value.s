@@ -56,6 +56,7 @@ FL:
 ; CHECK-NEXT:	add	a,_s1
 ; CHECK-NEXT:	ld	_s1,a
 ; CHECK-NEXT:	ld	a,_i
+; CHECK-NEXT:	tnz	a
 ; CHECK-NEXT:	jrmi	L12
 ; CHECK-NEXT:	inc	_s0
 ; CHECK-NEXT:L12:
@@ -133,10 +134,12 @@ FL:
 ; CHECK-NEXT:	add	a,_s1
 ; CHECK-NEXT:	ld	_s1,a
 ; CHECK-NEXT:	ld	a,_i
+; CHECK-NEXT:	tnz	a
 ; CHECK-NEXT:	jrpl	L22
 ; CHECK-NEXT:	inc	_s1
 ; CHECK-NEXT:L22:
 ; CHECK-NEXT:	ld	a,_i
+; CHECK-NEXT:	tnz	a
 ; CHECK-NEXT:	jrne	L24
 ; CHECK-NEXT:	inc	_s0
 ; CHECK-NEXT:L24:
@@ -263,6 +266,7 @@ FL:
 ; CHECK-NEXT:	add	a,_s0
 ; CHECK-NEXT:	ld	_s0,a
 ; CHECK-NEXT:	ld	a,_i
+; CHECK-NEXT:	tnz	a
 ; CHECK-NEXT:	jreq	L42
 ; CHECK-NEXT:	add	a,_s1
 ; CHECK-NEXT:	ld	_s1,a
@@ -373,6 +377,7 @@ FL:
 ; CHECK-NEXT:	inc	_s0
 ; CHECK-NEXT:L60:
 ; CHECK-NEXT:	ld	a,_i
+; CHECK-NEXT:	tnz	a
 ; CHECK-NEXT:	jrne	L62
 ; CHECK-NEXT:	inc	_s1
 ; CHECK-NEXT:L62:

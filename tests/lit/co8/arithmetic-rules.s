@@ -99,6 +99,7 @@ FL:
 ; CHECK-LABEL:_xor_zero:
 ; CHECK-NEXT:	ld	a,_v
 ; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	tnz	a
 ; CHECK-NEXT:	jreq	L2
 ; CHECK-NEXT:	inc	_u
 ; CHECK-NEXT:L2:
@@ -364,6 +365,9 @@ L24:
 FL:
 ; CHECK-LABEL:_bit_known:
 ; CHECK-NEXT:	bset	_f,#3
+; CHECK-NEXT:	jra	L22
+; CHECK-NEXT:	inc	_w
+; CHECK-NEXT:L22:
 ; CHECK-NEXT:	bres	_f,#2
 ; CHECK-NEXT:	inc	_w
 ; CHECK-NEXT:	ret{{	}}
