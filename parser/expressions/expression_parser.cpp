@@ -377,10 +377,16 @@ ExprNode* Expressions::parse_sizeof() {
   const bool saved_off = const_replacement_off_;
   const_replacement_off_ = true;
   if (tokens.next_token().is(TokenKind::left_paren)) {
-    if (ExprNode* cast = parse_type_name())
+    if (ExprNode* cast = parse_type_name()) {
       type = cast->type;
-    else
+      // As an argument, an array or function type is passed as a pointer
+      // to it, with the pointer defaults.
+      if (as_argument && (type->is(TypeKind::array) || type->is(TypeKind::function)))
+        type = pointer_to(type->is(TypeKind::array) ? type->base : type,
+                          parser_.spaces.apply_default_space(0, StorageClass::pointer, type->kind));
+    } else {
       tokens.unget_token();
+    }
   } else {
     tokens.unget_token();
   }

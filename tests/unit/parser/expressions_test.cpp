@@ -6,6 +6,10 @@
 
 namespace {
 
+using parser_test::describe_type;
+using parser_test::ExprNode;
+using parser_test::ExprOp;
+
 struct Case {
   const char* expression;
   const char* tree;
@@ -99,6 +103,59 @@ TEST_F(ExpressionsTest, CallsAgainstPrototypes) {
   };
   check(std::begin(cases), std::end(cases));
   EXPECT_EQ(tree_of(DECLARATIONS, "undeclared(1)", {"-p"}), "(call &undeclared 1:int) | missing prototype");
+}
+
+// Arguments are never promoted: a char argument stays a char and a @tiny
+// pointer stays one byte, with a prototype or without one.
+TEST_F(ExpressionsTest, ArgumentsAreNeverPromoted) {
+  std::vector<ExprNode*> trees;
+  EXPECT_EQ(messages([&] { trees = trees_of("char c; char @tiny *tp; int old();\nold(c, tp); other(c);"); }), "");
+  ASSERT_EQ(trees.size(), 2u);
+  const ExprNode* link = trees[0]->right;
+  ASSERT_EQ(link->op, ExprOp::argument);
+  EXPECT_EQ(describe_type(link->left->type), "char");
+  EXPECT_EQ(describe_type(link->right->type), "ptr[tiny] char");
+  EXPECT_EQ(describe_type(trees[1]->right->type), "char");
+}
+
+// "sizeof @" is the size of the operand as an argument: arrays and
+// functions decay to pointers, and nothing is promoted.
+TEST_F(ExpressionsTest, SizeofAsAnArgument) {
+  constexpr const char* declarations =
+      "char c; char @tiny *tp; char a[10]; long @far fa[4]; int f(void); int @far ff(void);";
+  const Case cases[] = {
+      {"sizeof @ c", "1:uint"},       {"sizeof @ tp", "1:uint"},        {"sizeof a", "10:uint"},
+      {"sizeof @ a", "2:uint"},       {"sizeof @ fa", "3:uint"},        {"sizeof @ f", "2:uint"},
+      {"sizeof @ ff", "3:uint"},      {"sizeof @(char[10])", "2:uint"}, {"sizeof @(long)", "4:uint"},
+      {"sizeof @(a)", "2:uint"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(tree_of(declarations, c.expression), c.tree);
+  }
+  EXPECT_EQ(tree_of(declarations, "sizeof @(char[10])", {"-m0x3000"}), "3:uint");
+}
+
+// Every operator promotes a bit-field by one rule: int up to 15 bits,
+// unsigned int for a 16-bit field (0x8000 in it stays positive).
+TEST_F(ExpressionsTest, BitFieldPromotionIsOneRule) {
+  constexpr const char* declarations = "struct { unsigned f15:15; unsigned f16:16; } s; int i;";
+  struct TypeCase {
+    const char* expression;
+    const char* type;
+  };
+  const TypeCase cases[] = {
+      {"+s.f15", "int"},     {"-s.f15", "int"},     {"~s.f15", "int"},     {"s.f15 * i", "int"},
+      {"+s.f16", "uint"},    {"-s.f16", "uint"},    {"~s.f16", "uint"},    {"s.f16 * i", "uint"},
+      {"s.f16 / 3", "uint"}, {"s.f15 >> 1", "int"}, {"s.f16 >> 1", "uint"},
+  };
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.expression);
+    std::vector<ExprNode*> trees;
+    EXPECT_EQ(messages([&] { trees = trees_of(std::string(declarations) + "\n" + c.expression + ";"); }), "");
+    ASSERT_EQ(trees.size(), 1u);
+    EXPECT_EQ(describe_type(trees[0]->type), c.type);
+  }
 }
 
 // A keyword after an operand ends the expression; it is never read as an
@@ -279,6 +336,50 @@ TEST_F(ExpressionsTest, PointerArithmetic) {
       {"p * 2", "(* p 2:int) | invalid pointer operation"},
   };
   check(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+
+namespace {
+
+// The folding arithmetic on 32-bit target values: every result is defined,
+// wrapping as the target wraps.
+TEST(WrappingArithmetic, EveryOperatorAtItsEdges) {
+  using parser::ExprOp;
+  struct OperatorCase {
+    ExprOp op;
+    std::int32_t a;
+    std::int32_t b;
+    bool is_unsigned;
+    std::int32_t result;
+  };
+  constexpr std::int32_t MIN = INT32_MIN;
+  constexpr std::int32_t MAX = INT32_MAX;
+  const OperatorCase cases[] = {
+      {ExprOp::add, MAX, 1, false, MIN},
+      {ExprOp::subtract, MIN, 1, false, MAX},
+      {ExprOp::multiply, 0x10000, 0x10000, false, 0},
+      {ExprOp::multiply, MAX, 2, false, -2},
+      {ExprOp::divide, MIN, -1, false, MIN},
+      {ExprOp::modulo, MIN, -1, false, 0},
+      {ExprOp::divide, -7, 2, false, -3},
+      {ExprOp::modulo, -7, 2, false, -1},
+      {ExprOp::divide, -1, 2, true, MAX},
+      {ExprOp::modulo, -1, 16, true, 15},
+      {ExprOp::divide, 5, 0, false, 0},
+      {ExprOp::shift_left, 1, 31, false, MIN},
+      {ExprOp::shift_left, 1, 32, false, 0},
+      {ExprOp::shift_left, 1, -1, false, 0},
+      {ExprOp::shift_right, MIN, 31, false, -1},
+      {ExprOp::shift_right, MIN, 40, false, -1},
+      {ExprOp::shift_right, MIN, 31, true, 1},
+      {ExprOp::shift_right, -1, 32, true, 0},
+  };
+  for (const OperatorCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << parser::code(c.op) << " " << c.a << " " << c.b);
+    EXPECT_EQ(parser::wrap::apply_operator(c.op, c.a, c.b, c.is_unsigned, c.is_unsigned), c.result);
+  }
+  EXPECT_EQ(parser::wrap::negate(MIN), MIN);
 }
 
 }  // namespace
