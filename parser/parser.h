@@ -9,6 +9,7 @@
 #include "parser/diagnostics.h"
 #include "parser/expressions/expressions.h"
 #include "parser/literal_pool.h"
+#include "parser/lowering/lowering.h"
 #include "parser/names.h"
 #include "parser/options.h"
 #include "parser/preprocessor.h"
@@ -53,6 +54,8 @@ struct Parser {
   // Scopes, specifiers and declarators; expressions.
   Declarations declarations{*this};
   Expressions expressions{*this};
+  // Function bodies before they are written.
+  Lowering lowering{*this};
 };
 
 // Runs cp8 over its command line (the program path first) and returns the

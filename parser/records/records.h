@@ -11,6 +11,7 @@ namespace parser {
 
 struct ExprNode;
 struct InternedName;
+struct StmtNode;
 struct LiteralEntry;
 struct SourceFile;
 struct Symbol;
@@ -71,11 +72,14 @@ enum class StorageClass : std::uint8_t {
   none = 0,  // file-scope object or function without class; space modifiers, tags
   located = 5,  // "@" after the declarator: located object or alias
   parameter = 25,
+  shared_slot = 26,  // a local that shares the frame slot of its representative
   register_parameter = 28,
   inline_ = 93,  // transient: becomes the @inline space bit
   pointer = 99,  // not a class of symbols: the defaults of what pointers point to
   auto_ = 128,
+  case_label = 130,  // an entry of a switch's case list
   enum_constant = 132,
+  default_label = 134,
   extern_ = 139,
   register_ = 146,
   static_ = 151,
@@ -113,6 +117,7 @@ inline constexpr std::uint32_t BEING_DEFINED = 0x1;
 inline constexpr std::uint32_t USED = 0x2;
 inline constexpr std::uint32_t DECLARED = 0x4;
 inline constexpr std::uint32_t LAST_ENUMERATOR = 0x8;
+inline constexpr std::uint32_t PASSED_IN_REGISTER = 0x8;  // on the first parameter
 inline constexpr std::uint32_t ADDRESS_USED = 0x10;  // "&" or a member access
 inline constexpr std::uint32_t WRITTEN = 0x20;       // its file-scope record is written
 inline constexpr std::uint32_t HIDDEN = 0x40;        // lookups pass it over
@@ -123,6 +128,10 @@ inline constexpr std::uint32_t FILE_SCOPE_DECLARATOR = 0x800;
 inline constexpr std::uint32_t IMPLICIT_FUNCTION = 0x1000;
 inline constexpr std::uint32_t ASSIGNED = 0x4000;
 inline constexpr std::uint32_t INLINE_BODY = 0x10000;
+inline constexpr std::uint32_t INLINE_BOUND = 0x10000;  // on a local: replaced by an in-line argument
+inline constexpr std::uint32_t LOWERED = 0x40000;       // placed in its function's frame
+inline constexpr std::uint32_t BLOCK_LOCATED = 0x200000;
+inline constexpr std::uint32_t SHARES_SLOT = 0x400000;  // placed in another local's slot
 inline constexpr std::uint32_t LATER_UNION_MEMBER = 0x100000;
 }  // namespace mark
 
@@ -216,6 +225,7 @@ inline constexpr std::uint8_t ZERO_MODULUS = 0x40;
 // Node flags.
 namespace node {
 inline constexpr std::uint8_t CAST = 0x01;      // retyped by a cast: no lvalue
+inline constexpr std::uint8_t HOLDS_ON_ENTRY = 0x02;  // a loop test known to hold before the first round
 inline constexpr std::uint8_t COMPUTED = 0x04;  // a computed value: no lvalue
 inline constexpr std::uint8_t UNION_MEMBER = 0x08;
 inline constexpr std::uint8_t SHARED = 0x20;  // storage shared with another member: no const replacement
@@ -258,6 +268,10 @@ struct Symbol {
   std::uint16_t space = 0;      // space:: bits of the object or function itself
   std::uint16_t use_count = 0;  // saturates at 0xFFFF
   StorageClass storage = StorageClass::none;
+  // A label or a case-list entry: the statement it labels.
+  StmtNode* statement = nullptr;
+  // A local of class shared_slot: the local whose slot it shares.
+  Symbol* representative = nullptr;
 
   bool has(std::uint32_t bits) const { return (flags & bits) != 0; }
   // Counts uses without wrapping: a much-used name stays much used.
@@ -328,17 +342,38 @@ enum class StmtKind : std::uint8_t {
   pending_inline = 253,
 };
 
+// Statement flags.
+namespace stmt {
+inline constexpr std::uint16_t BREAK_USED = 0x1;
+inline constexpr std::uint16_t CONTINUE_USED = 0x2;
+inline constexpr std::uint16_t GOTO_INSIDE = 0x4;  // a loop with a goto inside
+inline constexpr std::uint16_t NO_FALLTHROUGH = 0x8;
+inline constexpr std::uint16_t SKIPPED = 0x10;  // never reached: not written
+inline constexpr std::uint16_t CASE_TARGET = 0x20;
+inline constexpr std::uint16_t HAS_LABEL = 0x40;
+inline constexpr std::uint16_t NO_POSITION = 0x800;
+}  // namespace stmt
+
 // Statement trees of a function body. The statement parts give the
 // fields their full use.
 struct StmtNode {
   StmtNode* next = nullptr;       // the next statement of a block
   ExprNode* expr = nullptr;       // the statement's expression
   const char* text = nullptr;     // an assembly line's text
-  StmtNode* body = nullptr;       // first child statement
-  StmtNode* else_part = nullptr;  // second child statement
+  // First child statement: a block's first statement, the controlled
+  // statement; break and continue: the statement they leave or continue.
+  StmtNode* body = nullptr;
+  // Second child statement: the else branch; a block: the next block of
+  // its function.
+  StmtNode* else_part = nullptr;
   ExprNode* init = nullptr;       // for: the initialisation
   ExprNode* step = nullptr;       // for: the step
-  Symbol* target = nullptr;       // goto: the label's symbol
+  // goto: the label's symbol, or the case-list entry it jumps to.
+  Symbol* target = nullptr;
+  // A block: its symbols, newest first, as the scope list held them.
+  Symbol* locals = nullptr;
+  // A switch: its case list, ascending by value (default counts as 0).
+  Symbol* cases = nullptr;
   const SourceFile* file = nullptr;
   long line = 0;
   int column = 0;
