@@ -1,15 +1,15 @@
 // Rules on loads and stores: loads of known values, dead and redundant
 // loads, dead stores, clears, mov and byte copies through A, constants
-// stepped in a register.
+// stepped in a register, stores into the pseudo registers.
 //
-// Memory is compared by operand text. Two direct operands of different
-// names are different objects; an operand reached through an index
-// register or a pointer ("(x)", "(2,y)", "[p.w]") may be any object whose
-// address a register may hold, and a call may write any object: a walk that
-// meets one of them where the value of memory matters ends there.
+// What memory a line may touch is judged by memory_alias.h: a walk that
+// keeps a value of memory in mind ends at (or, for a dead store, is kept
+// alive by) every line that may touch it, and an access through an index
+// register or a pointer, or a call, may touch anything.
 #include <string>
 
 #include "optimizer/operand_text.h"
+#include "optimizer/rules/memory_alias.h"
 #include "optimizer/rules/rule_support.h"
 #include "optimizer/rules/rules.h"
 #include "support/options.h"
@@ -20,16 +20,19 @@ using namespace rules;
 
 namespace {
 
-
 constexpr std::uint32_t NZ = MASK_N | MASK_Z;
 // What a load may write and still be deleted when nobody reads it.
 constexpr std::uint32_t VALUE_BITS = MASK_A | MASK_X | MASK_Y | MASK_FLAGS;
+constexpr std::uint32_t WHOLE_REGISTERS = MASK_A | MASK_X | MASK_Y;
+
+bool is_load_row(const LineNode& line) {
+  return line.row() == ROW_LD || line.row() == ROW_LDW || line.row() == ROW_LDF;
+}
 
 // The register (A, X or Y) that a load of a register writes: its first
 // operand. 0 for other lines.
 std::uint32_t loaded_register(const LineNode& line) {
-  if (line.row() != ROW_LD && line.row() != ROW_LDW && line.row() != ROW_LDF) return 0;
-  if (line.defs & MASK_MEMORY) return 0;
+  if (!is_load_row(line) || (line.defs & MASK_MEMORY)) return 0;
   std::uint32_t reg = register_operand_mask(first_operand(line));
   return (reg == MASK_A || reg == MASK_X || reg == MASK_Y) ? reg : 0;
 }
@@ -41,80 +44,16 @@ bool is_value_load(const LineNode& line) {
 
 // A store of a register into memory: "ld m,a", "ldw m,x".
 std::uint32_t stored_register(const LineNode& line) {
-  if ((line.row() != ROW_LD && line.row() != ROW_LDW && line.row() != ROW_LDF) || (line.defs & MASK_MEMORY) == 0)
-    return 0;
+  if (!is_load_row(line) || (line.defs & MASK_MEMORY) == 0) return 0;
   std::uint32_t reg = register_operand_mask(second_operand(line));
   return (reg == MASK_A || reg == MASK_X || reg == MASK_Y) ? reg : 0;
 }
 
-bool is_call(const LineNode& line) {
-  return line.is_bare_call() || (line.opcode().operand_class == CLASS_JUMP && (line.defs & MASK_SP) != 0) ||
-         (line.defs & MASK_ROUTINE) != 0;
-}
-
-// A memory operand reached through an index register or a pointer.
-bool through_pointer(std::string_view operand) {
-  if (operand.find('[') != std::string_view::npos) return true;
-  if (!operand.starts_with('(')) return false;
-  std::size_t comma = operand.rfind(',');
-  std::string_view index = operand.substr(comma == std::string_view::npos ? 1 : comma + 1);
-  if (index.ends_with(')')) index.remove_suffix(1);
-  return (register_operand_mask(index) & (MASK_X | MASK_Y)) != 0;
-}
-
-bool on_stack(std::string_view operand) {
-  return operand.starts_with('(') && (operand.ends_with(",sp)") || operand.ends_with(",SP)"));
-}
-
-// Whether two memory operands, of width1 and width2 bytes, may overlap.
-bool may_overlap(std::string_view operand1, int width1, std::string_view operand2, int width2) {
-  if (through_pointer(operand1) || through_pointer(operand2)) return true;
-  if (on_stack(operand1) != on_stack(operand2)) return false;
-  return compare_operand_offsets(operand1, width1, operand2, width2) != OFFSETS_APART;
-}
-
-// The memory operands that a line writes: none, one or (exg) two.
-struct Written {
-  std::string_view operands[2];
-  int count = 0;
-  bool unknown = false;   // a call, or memory written where the text does not say
-};
-
-Written memory_written(const LineNode& line) {
-  Written w;
-  if (is_call(line)) {
-    w.unknown = true;
-    return w;
-  }
-  if ((line.defs & MASK_MEMORY) == 0) return w;
-  switch (line.opcode().operand_class) {
-    case CLASS_EXCHANGE:
-      w.operands[w.count++] = first_operand(line);
-      w.operands[w.count++] = second_operand(line);
-      break;
-    case CLASS_LOAD:
-    case CLASS_MODIFY:
-    case CLASS_WRITE:
-      w.operands[w.count++] = first_operand(line);
-      break;
-    default:
-      w.unknown = true;
-  }
-  return w;
-}
-
-int width_of(const LineNode& line) { return line.width ? 2 : 1; }
-
-// Whether a line may write the memory operand m of width bytes.
-bool may_write(const LineNode& line, std::string_view m, int width) {
-  Written w = memory_written(line);
-  if (w.unknown) return true;
-  for (int i = 0; i < w.count; ++i) {
-    std::string_view operand = w.operands[i];
-    if (register_operand_mask(operand) != 0 || operand.starts_with('#')) continue;
-    if (may_overlap(operand, width_of(line), m, width)) return true;
-  }
-  return false;
+// The registers named inside an operand's parentheses: "(3,x)" gives X.
+std::uint32_t index_registers(std::string_view operand) {
+  std::uint32_t mask = 0, index = 0;
+  scan_operands(operand, 0, mask, index);
+  return index & (MASK_X | MASK_Y | MASK_SP);
 }
 
 // What a load reads besides memory: its index registers and the pseudo
@@ -132,6 +71,59 @@ std::string load_text(std::uint32_t reg, std::int32_t value) {
   std::string r(register_letter(reg));
   return (reg == MASK_A ? "ld a,#" : "ldw " + r + ",#") + std::to_string(value);
 }
+
+// Whether control comes to a label only from its one reference: no other
+// reference, and the line before it never falls through.
+bool sole_entry(const LineNode* label) {
+  if (label->refs == nullptr || label->refs->count() != 1) return false;
+  for (const LineNode* p = label->prev; p != nullptr; p = p->prev) {
+    if (p->is_label()) return false;
+    if (p->is_instruction()) return !p->falls_through();
+    if (p->hand_jump) return true;
+  }
+  return true;
+}
+
+// previous_in_flow with `follow`, but none for a line that control never
+// reaches: one right after a jump or return with no label between, whose
+// "predecessor" is no way into it.
+LineNode* previous_on_paths(Optimizer& optimizer, LineNode* line) {
+  LineNode* p = optimizer.previous_in_flow(line, true);
+  if (p == nullptr || p->falls_through()) return p;
+  LineNode* before = line->prev;
+  while (before != nullptr && before->is_text() && !before->hand_jump) before = before->prev;
+  return before == p ? nullptr : p;
+}
+
+// One step forward along one path: the next instruction, or a label, which
+// is returned so that the caller can note that other paths may join there.
+// An unconditional jump is followed into its label when `any_jump`, the
+// label then returned; otherwise only into a label that nothing else enters,
+// which is passed as if the jump were not there. Null at an end of flow, a
+// jump not followed, a label met twice, or the end of the chunk.
+LineNode* next_on_path(Optimizer& optimizer, LineNode* line, bool any_jump) {
+  LineNode* from = line;
+  if (line->is_instruction() && line->is_unconditional_branch()) {
+    LineNode* label = line->link;
+    if (label == nullptr || (label->flags & LINE_MARK_PATH) || (!any_jump && !sole_entry(label))) return nullptr;
+    optimizer.mark_label(label, LINE_MARK_PATH);
+    if (any_jump) return label;
+    from = label;
+  } else if (line->is_instruction() && !line->falls_through()) {
+    return nullptr;
+  }
+  for (LineNode* p = from->next; p != nullptr; p = p->next) {
+    if (p->is_label()) {
+      if (p->flags & LINE_MARK_PATH) return nullptr;   // around a loop
+      optimizer.mark_label(p, LINE_MARK_PATH);
+      return p;
+    }
+    if (p->is_instruction()) return p;
+    if (p->hand_jump) return nullptr;
+  }
+  return nullptr;
+}
+
 
 }  // namespace
 
@@ -250,18 +242,11 @@ bool rule_i3(Optimizer& optimizer, RuleCall& call) {
   return false;
 }
 
-namespace {
-
-// The end of a backward walk of rule L1: what it found on one path.
-enum class PathEnd { same_value, unknown };
-
-}  // namespace
-
 // Dead loads, and loads of a value that the register holds on every path.
 bool rule_l1(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
   if (!is_value_load(*x)) return false;
-  std::uint32_t reg = loaded_register(*x);
+  const std::uint32_t reg = loaded_register(*x);
   const std::uint32_t writes = x->defs & VALUE_BITS;
   auto delete_if_dead = [&] {
     if (!dead_after(optimizer, x, writes)) return false;
@@ -270,19 +255,23 @@ bool rule_l1(Optimizer& optimizer, RuleCall& call) {
     optimizer.delete_dead_predecessors(before);
     return true;
   };
+  // A load that reads its own register ("ldw x,(x)") is never the same as
+  // an earlier one.
   if (x->uses & reg) return delete_if_dead();
   const std::uint32_t src = source_registers(*x);
   std::string_view source = second_operand(*x);
   const bool memory = (x->uses & MASK_MEMORY) != 0;
   const int width = width_of(*x);
+  const std::int32_t ofst = optimizer.ofst_value;
   const std::string stored = swap_operands(x->text);
-  // With the flags live, only a same load or store just before X (nothing
-  // writing the flags between) leaves them as X would.
+  // With the flags live, only a load or store of the same value on the one
+  // path back, with nothing writing the flags between, leaves them as X
+  // would: the walk below must end at that line.
   LineNode* flag_source = nullptr;
   if (!dead_after(optimizer, x, x->defs & MASK_FLAGS)) {
     optimizer.path_guard = true;
     for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
-      if (p->row() == x->row() && (p->text == x->text || p->text == stored)) {
+      if (p->row() == x->row() && operands_overlap(p->text, x->text)) {
         flag_source = p;
         break;
       }
@@ -292,32 +281,87 @@ bool rule_l1(Optimizer& optimizer, RuleCall& call) {
     optimizer.reset_path_walk();
   }
   // Every path back must reach the same load, or a store of the register
-  // into the source, with neither the register nor the source changed since.
+  // into the source, with neither the register, nor what the source reads,
+  // nor the source itself changed since.
   optimizer.pop_pending_path(true);
   optimizer.path_guard = true;
-  LineNode* p = optimizer.previous_in_flow(x, true);
+  std::uint32_t used = 0;   // what the lines walked so far read
+  LineNode* p = previous_on_paths(optimizer, x);
   for (int steps = 0; p != nullptr && steps < 100000; ++steps) {
-    bool same = p->row() == x->row() && !p->keep() && (p->text == x->text || (memory && p->text == stored));
+    const bool same = p->row() == x->row() && !p->keep() && (p->text == x->text || (memory && p->text == stored));
     if (same && (flag_source == nullptr || p == flag_source)) {
       if (optimizer.pending_mask == 0) {
+        optimizer.pop_pending_path(true);
         destroy(optimizer, x);
         return true;
       }
       p = optimizer.pop_pending_path(false);
       continue;
     }
-    if (is_call(*p) || (p->defs & (src | reg)) || (p->defs & MASK_END)) break;
-    if (memory && may_write(*p, source, width)) break;
-    p = optimizer.previous_in_flow(p, true);
+    if (same) break;   // the flags would differ
+    // A test of the source where the register is free: a load there leaves
+    // the same N and Z (and, for a word, the same N), and this load may
+    // then go.
+    if (memory && p->row() == ROW_TNZ && x->row() != ROW_LDF && !p->keep() && p->text == source &&
+        dead_after(optimizer, p, reg | (reg == MASK_A ? 0 : MASK_Z))) {
+      optimizer.pop_pending_path(true);
+      call.cursor = replace(optimizer, p, (reg == MASK_A ? "ld a," : "ldw " + std::string(register_letter(reg)) + ",") +
+                                              std::string(source));
+      return true;
+    }
+    // "mov m,s" that shares the source: split through A, so that the load
+    // or the store of A it leaves serves X.
+    if (p->row() == ROW_MOV && operands_overlap(p->text, x->text)) {
+      if (reg == MASK_A && x->row() == ROW_LD && (used & MASK_A) == 0 && !p->keep() &&
+          dead_after(optimizer, p, MASK_A | NZ)) {
+        optimizer.pop_pending_path(true);
+        call.cursor = split_mov(optimizer, p);
+        ++optimizer.modifications;
+        return true;
+      }
+      break;
+    }
+    if (p->defs & reg) {
+      // A writer of the register whose value nothing reads before X loads
+      // the register again, on this path or any other from it.
+      if ((used & (reg | MASK_FLOW)) == 0 && !p->keep() && (p->defs & (REGISTER_BITS | MASK_C_X | MASK_C_Y)) == reg &&
+          (p->defs & (MASK_MEMORY | MASK_LABEL_BRANCH | MASK_END | MASK_ROUTINE)) == 0 && !is_call(*p) &&
+          dead_after(optimizer, p, p->defs & MASK_FLAGS)) {
+        optimizer.pop_pending_path(true);
+        destroy(optimizer, p);
+        return true;
+      }
+      break;
+    }
+    if (p->defs & src) {
+      // A pop right after a push leaves SP as it was; what the pair moves
+      // must not touch the register or the source (the byte the push writes
+      // lies below every slot, but a pointer may reach it).
+      LineNode* push = previous_straight(p);
+      const bool pair = (p->row() == ROW_POP || p->row() == ROW_POPW) && push != nullptr && !through_pointer(source) &&
+                        (push->row() == ROW_PUSH || push->row() == ROW_PUSHW) && push->width == p->width &&
+                        (p->defs & src & ~MASK_SP) == 0 && (p->defs & reg) == 0 &&
+                        !(memory && (p->defs & MASK_MEMORY) &&
+                          may_overlap(first_operand(*p), width_of(*p), source, width, ofst));
+      if (!pair) break;
+      used |= p->uses | push->uses;
+      p = previous_on_paths(optimizer, push);
+      continue;
+    }
+    if (is_call(*p) || (p->defs & MASK_END)) break;
+    if (memory && may_write(*p, source, width, ofst)) break;
+    used |= p->uses;
+    p = previous_on_paths(optimizer, p);
   }
   optimizer.pop_pending_path(true);
   return delete_if_dead();
 }
 
-// A clear of a register that holds zero already.
+// A clear of a register that holds zero already, or whose zero the next
+// lines use only in ways that need no clear.
 bool rule_c0(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
-  std::uint32_t reg = register_operand_mask(x->text);
+  const std::uint32_t reg = register_operand_mask(x->text);
   if (reg != MASK_A && reg != MASK_X && reg != MASK_Y) return false;
   optimizer.path_guard = true;
   for (LineNode* p = previous_in_path(optimizer, x); p != nullptr && dead_after(optimizer, x, NZ);
@@ -327,29 +371,145 @@ bool rule_c0(Optimizer& optimizer, RuleCall& call) {
     destroy(optimizer, x);
     return true;
   }
-  // Forward, on the straight path: the first line that reads the cleared
-  // register or its flags.
-  bool flags_written = false;
-  for (LineNode* p = next_straight(optimizer, x); p != nullptr; p = next_straight(optimizer, p)) {
-    if ((p->uses & (reg | NZ | MASK_FLOW)) == 0) {
-      if (p->defs & reg) return false;
-      if (p->defs & NZ) flags_written = true;
-      if (is_call(*p) || (p->defs & (MASK_END | MASK_LABEL_BRANCH))) return false;
+  optimizer.reset_path_walk();
+  // Forward along the path: what of X (the zero in the register, its N and
+  // Z) is still live, and whether other paths may have joined.
+  std::uint32_t live = reg | NZ;
+  bool joined = false;
+  for (LineNode* p = next_on_path(optimizer, x, false); p != nullptr; p = next_on_path(optimizer, p, false)) {
+    if (p->is_label()) {
+      joined = true;
       continue;
     }
-    if (p->keep() || (p->uses & (NZ | MASK_FLOW))) return false;
-    std::string_view operand = second_operand(*p);
-    if (reg == MASK_A && register_operand_mask(first_operand(*p)) == MASK_A && (p->uses & MASK_A) &&
-        (p->uses & REGISTER_BITS & ~MASK_A) == 0) {
-      if (p->row() == ROW_OR) {   // 0 | m is m, with the flags of m
-        replace(optimizer, p, "ld a," + std::string(operand));
+    if (p->is_conditional_branch() &&
+        (p->link == nullptr || !optimizer.registers_dead_after(p->link, live) || (p->uses & live)))
+      return false;
+    if (p->uses & live) {
+      if (joined || p->keep()) return false;
+      std::string_view first = first_operand(*p), second = second_operand(*p);
+      const bool operand_a = register_operand_mask(first) == MASK_A;
+      if (reg == MASK_A && p->row() == ROW_OR && operand_a && (p->uses & live & ~MASK_A) == 0 &&
+          (is_memory_operand(second) || second.starts_with('#'))) {
+        // 0 | m is m, with the flags of m.
+        replace(optimizer, p, "ld a," + std::string(second));
         destroy(optimizer, x);
         return true;
       }
-      if (p->row() == ROW_AND && (!flags_written || dead_after(optimizer, p, NZ))) {   // 0 & m is 0
-        destroy(optimizer, p);
+      if (reg == MASK_A && p->row() == ROW_AND && operand_a && (p->uses & live & ~MASK_A) == 0 &&
+          ((live & NZ) == NZ || dead_after(optimizer, p, NZ))) {
+        destroy(optimizer, p);   // 0 & m is 0, with the flags of the clear
         return true;
       }
+      if ((p->uses & live & ~reg) == 0 && (p->defs & MASK_FLAGS) == 0 && p->row() == ROW_LDW &&
+          register_operand_mask(second) == reg && (register_operand_mask(first) == MASK_X ||
+                                                   register_operand_mask(first) == MASK_Y) &&
+          dead_after(optimizer, p, NZ)) {
+        call.cursor = replace(optimizer, p, "clrw " + std::string(first));   // a copy of zero
+        return true;
+      }
+      if ((p->uses & live & ~reg) == 0 && (p->defs & MASK_FLAGS) == 0 && p->row() == ROW_LD && operand_a &&
+          reg != MASK_A && (register_operand_mask(second) & reg) == register_operand_mask(second) &&
+          register_operand_mask(second) != 0 && dead_after(optimizer, p, NZ)) {
+        call.cursor = replace(optimizer, p, "clr a");   // a byte of zero
+        return true;
+      }
+      if (reg == MASK_A && (p->uses & live & ~MASK_A) == 0 && stored_register(*p) == MASK_A && p->row() == ROW_LD) {
+        std::optional<std::int32_t> address;
+        std::int32_t value = 0;
+        if (!first.empty() && support::parse_number(first, value) == first.size()) address = value;
+        const bool page_zero = (address && *address >= 0 && *address <= 255) || first.starts_with("c_") ||
+                               first.starts_with("d_");
+        if (page_zero && dead_after(optimizer, p, MASK_A)) {
+          replace(optimizer, p, "clr " + std::string(first));
+          --optimizer.modifications;   // counted as the clear it replaces
+          destroy(optimizer, x);
+          return true;
+        }
+      }
+      return false;
+    }
+    const std::uint32_t written = p->defs & live;
+    if (written == live) {
+      destroy(optimizer, x);   // nothing read what X left
+      return true;
+    }
+    if ((written & reg) != 0 && (written & reg) != (live & reg)) return false;
+    live &= ~written;
+  }
+  return false;
+}
+
+namespace {
+
+// The byte of X or Y that a "ld xl,a"-like line writes, else 0.
+std::uint32_t byte_written(const LineNode& line, std::uint32_t reg) {
+  if (line.row() != ROW_LD) return 0;
+  std::uint32_t written = register_operand_mask(first_operand(line));
+  return (written & reg) == written ? written : 0;
+}
+
+}  // namespace
+
+// A word register cleared and then given its low byte: a second clear of
+// it before the same byte is given again is not needed, and a rotation
+// through A after the byte needs no clear at all.
+bool rule_c4(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  const std::uint32_t reg = register_operand_mask(x->text);
+  if (x->row() != ROW_CLRW || (reg != MASK_X && reg != MASK_Y)) return false;
+  const std::uint32_t low = reg == MASK_X ? MASK_XL : MASK_YL;
+  std::uint32_t first_byte = 0;   // the byte the first writer gave; the other is still zero
+  bool first_loaded = false;      // that writer was a byte load, not a rotation
+  LineNode* second_clear = nullptr;
+  bool label_passed = false, branch_since_x = false, branch_since_clear = false;
+  for (LineNode* p = next_on_path(optimizer, x, true); p != nullptr; p = next_on_path(optimizer, p, true)) {
+    if (p->is_label()) {
+      label_passed = true;
+      continue;
+    }
+    if (p->is_conditional_branch()) {
+      branch_since_x = branch_since_clear = true;
+      continue;
+    }
+    if ((p->uses & reg) && (p->defs & reg) == 0) return false;   // the register is read
+    if ((p->defs & reg) == 0) {
+      if (p->defs & MASK_END) return false;
+      continue;
+    }
+    if (first_byte == 0) {
+      // The first writer: a byte load, or a rotation of zero through A
+      // ("rlwa" leaves X = 0:A, which is the low byte given).
+      if (std::uint32_t byte = byte_written(*p, reg); byte != 0 && (p->uses & reg) == 0) {
+        first_byte = byte;
+        first_loaded = true;
+        continue;
+      }
+      if (p->row() == ROW_RLWA && register_operand_mask(first_operand(*p)) == reg) {
+        first_byte = low;
+        continue;
+      }
+      return false;
+    }
+    if (second_clear == nullptr && p->row() == ROW_CLRW && p->text == x->text && !label_passed && !p->keep()) {
+      second_clear = p;
+      branch_since_clear = false;
+      continue;
+    }
+    if (second_clear != nullptr) {
+      // The same byte given again: the other byte is zero without the clear.
+      if (byte_written(*p, reg) == first_byte && (p->uses & reg) == 0 && !branch_since_clear &&
+          dead_after(optimizer, second_clear, NZ)) {
+        destroy(optimizer, second_clear);
+        return true;
+      }
+      return false;
+    }
+    // "clrw x / ld xl,a / rlwa x": X becomes a:a either way, only A differs.
+    if (p->row() == ROW_RLWA && register_operand_mask(first_operand(*p)) == reg && first_byte == low &&
+        first_loaded && !branch_since_x && dead_after(optimizer, p, MASK_A) && dead_after(optimizer, x, NZ)) {
+      call.cursor = x->next;
+      destroy(optimizer, x);
+      return true;
     }
     return false;
   }
@@ -369,7 +529,7 @@ bool rule_m6(Optimizer& optimizer, RuleCall& call) {
   if (y == nullptr) return false;
   // The next mov writes the same byte, and its source is not the byte itself.
   if (y->row() == ROW_MOV && first_operand(*y) == destination &&
-      !may_overlap(second_operand(*y), 1, destination, 1)) {
+      !may_overlap(second_operand(*y), 1, destination, 1, optimizer.ofst_value)) {
     destroy(optimizer, x);
     return true;
   }
@@ -417,26 +577,9 @@ bool rule_m7(Optimizer& optimizer, RuleCall& call) {
 
 namespace {
 
-// The offset of a stack slot, "(3,sp)" or "(OFST-2,sp)", or nothing.
-std::optional<std::int32_t> stack_slot(std::string_view operand, std::int32_t ofst) {
-  if (!on_stack(operand) || operand.size() < 6) return std::nullopt;
-  std::string_view inside = operand.substr(1, operand.size() - 5);
-  std::int32_t base = 0;
-  if (inside.starts_with("OFST")) {
-    base = ofst;
-    inside.remove_prefix(4);
-    if (inside.empty()) return base;
-    if (inside[0] != '+' && inside[0] != '-') return std::nullopt;
-  }
-  bool negative = !inside.empty() && inside[0] == '-';
-  if (!inside.empty() && (inside[0] == '+' || inside[0] == '-')) inside.remove_prefix(1);
-  std::int32_t value = 0;
-  if (inside.empty() || support::parse_number(inside, value) != inside.size()) return std::nullopt;
-  return base + (negative ? -value : value);
-}
-
 // Whether the function computes the address of a stack slot anywhere
-// ("ldw x,sp"): a pointer may then read a slot after any line.
+// ("ldw x,sp", then "addw x,#n"): a pointer may then read a slot after
+// any line, also after the frame's release when it was passed on.
 bool stack_address_taken(const Optimizer& optimizer) {
   for (const LineNode* line = optimizer.chunk.head(); line != nullptr; line = line->next)
     if (line->is_instruction() && line->row() == ROW_LDW && (line->uses & MASK_SP) &&
@@ -447,51 +590,128 @@ bool stack_address_taken(const Optimizer& optimizer) {
 
 }  // namespace
 
-// A store into memory that is written again before anything reads it, or
-// into a stack slot that the function releases before it returns.
+namespace {
+
+// Whether the line writes every byte of the memory operand m (the same
+// text, so the same address while its index registers keep their values)
+// and reads none of it.
+bool covers(const LineNode& line, std::string_view m, int width, std::int32_t ofst) {
+  if (!line.is_instruction() || (line.defs & MASK_MEMORY) == 0 || is_call(line)) return false;
+  const std::uint16_t row = line.row();
+  if (row != ROW_LD && row != ROW_LDW && row != ROW_CLR && row != ROW_MOV) return false;
+  return first_operand(line) == m && width_of(line) >= width && !may_read(line, m, width, ofst);
+}
+
+// The symbol of a plain memory operand ("_v" of "_v+1"), empty for others.
+std::string_view operand_symbol(std::string_view operand) {
+  if (!is_memory_operand(operand) || operand.starts_with('(')) return {};
+  return operand.substr(0, operand.find_first_of("+-"));
+}
+
+// Whether the line takes the address of the symbol as an immediate ("#_v",
+// "#_v+1", "#high(_v)"), which may let a pointer read it later.
+bool names_address(const LineNode& line, std::string_view symbol) {
+  if ((line.uses & MASK_IMMEDIATE) == 0 || symbol.empty()) return false;
+  std::string_view text = line.text;
+  for (std::size_t at = text.find(symbol); at != std::string_view::npos; at = text.find(symbol, at + 1)) {
+    const char before = at == 0 ? '\0' : text[at - 1];
+    const std::size_t end = at + symbol.size();
+    const char after = end < text.size() ? text[end] : '\0';
+    if ((before == '#' || before == '(') && (after == '\0' || after == ')' || after == '+' || after == '-'))
+      return true;
+  }
+  return false;
+}
+
+// After the release "addw sp,#n" that frees a stack slot: whether the
+// function returns with nothing between that could read the freed bytes.
+bool returns_after_release(Optimizer& optimizer, LineNode* release) {
+  for (LineNode* q = optimizer.next_in_flow(release, 0); q != nullptr; q = optimizer.next_in_flow(q, 0)) {
+    if (q->row() == ROW_RET || q->row() == ROW_RETF) return true;
+    if (is_call(*q) || ((q->uses | q->defs) & (MASK_SP | MASK_MEMORY | MASK_FLOW | MASK_END))) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A store into memory that is written again before anything may read it,
+// or into a stack slot that the function releases before it returns.
 bool rule_s2(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
-  std::uint32_t reg = stored_register(*x);
-  if (reg == 0 || x->row() == ROW_LDF) return false;
+  const std::uint32_t reg = stored_register(*x);
+  if (reg == 0 || x->row() == ROW_LDF || std::string_view(x->text).substr(0, 2).find('[') != std::string_view::npos)
+    return false;
   std::string_view destination = first_operand(*x);
-  if (through_pointer(destination) || destination.starts_with("c_")) return false;
   const int width = width_of(*x);
-  const std::uint32_t index = x->uses & MASK_SP;   // a stack slot moves with SP
+  const std::int32_t ofst = optimizer.ofst_value;
+  const std::uint32_t index = index_registers(destination);   // what the destination's address depends on
+  const bool pseudo = destination.starts_with("c_") || destination.starts_with("d_");
+  const std::string_view symbol = operand_symbol(destination);
   bool dead = false;
-  // Forward along the one path: jumps followed, labels passed; a
-  // conditional branch ends the walk.
-  for (LineNode* p = optimizer.next_in_flow(x, 0); p != nullptr; p = optimizer.next_in_flow(p, 0)) {
-    if (p->row() == x->row() && p->text == x->text) {
-      dead = true;   // the same store again, nothing read the first
+  // Forward along the one path: jumps followed, labels passed; the walk
+  // ends at whatever may read the destination or leave the path. One
+  // conditional branch may be pending: the walk goes on along its fall
+  // path, and the branch is dropped where its label is reached, from where
+  // both paths go on together.
+  LineNode* pending = nullptr;
+  bool label_passed = false;      // other paths may have joined since X
+  bool register_intact = true;    // nothing wrote the stored register since X
+  bool kept_at_branch = false;    // ... up to the pending branch
+  bool flags_written = false;     // a line since X wrote N or Z
+  bool flags_kept_at_branch = false;
+  for (LineNode* p = optimizer.next_in_flow(x, Optimizer::FLOW_RETURN_LABEL); p != nullptr && p != x;
+       p = optimizer.next_in_flow(p, Optimizer::FLOW_RETURN_LABEL)) {
+    if (p->is_label()) {
+      if (pending != nullptr && p == pending->link) pending = nullptr;
+      label_passed = true;
+      continue;
+    }
+    if (covers(*p, destination, width, ofst)) {
+      if (pending == nullptr) {
+        dead = true;   // written again, nothing read the first
+        break;
+      }
+      // The same store on the fall path, right before the branch's label,
+      // which nothing else enters: moved after the label, it serves the
+      // taken path too, where the register still holds what X stored.
+      LineNode* after = p->next;
+      while (after != nullptr && after->is_text() && !after->hand_jump) after = after->next;
+      LineNode* label = pending->link;
+      if (p->row() == x->row() && p->text == x->text && !p->keep() && !label_passed && kept_at_branch &&
+          after == label && label->refs != nullptr && label->refs->count() == 1 &&
+          (flags_kept_at_branch || optimizer.registers_dead_after(label, p->defs & MASK_FLAGS))) {
+        optimizer.move_line_after(p, label);
+        dead = true;
+      }
       break;
     }
-    if (index && p->row() == ROW_ADDW && register_operand_mask(first_operand(*p)) == MASK_SP) {
-      // The slot is released, and the function returns at once.
+    if (p->defs & index) {
+      // The slot is released, and the function returns at once. A slot
+      // whose address the function computes may still be read through a
+      // pointer: such stores stay.
       std::optional<std::int32_t> released = immediate_value(second_operand(*p));
-      std::optional<std::int32_t> slot = stack_slot(destination, optimizer.ofst_value);
-      LineNode* r = optimizer.next_in_flow(p, Optimizer::FLOW_STOP_AT_LABEL);
-      dead = released && slot && *slot >= 1 && *slot + width - 1 <= *released && r != nullptr &&
-             (r->row() == ROW_RET || r->row() == ROW_RETF) && !stack_address_taken(optimizer);
+      std::optional<std::int32_t> slot = stack_slot(destination, ofst);
+      dead = pending == nullptr && (index == MASK_SP) && p->row() == ROW_ADDW &&
+             register_operand_mask(first_operand(*p)) == MASK_SP && released && slot && *slot >= 1 &&
+             *slot + width - 1 <= *released && !stack_address_taken(optimizer) && returns_after_release(optimizer, p);
       break;
     }
-    if (is_call(*p) || (p->defs & (index | MASK_END)) || (p->uses & MASK_FLOW)) break;
-    if (p->is_branch()) continue;   // an unconditional jump, followed
-    // A later store that covers the destination whole.
-    if (stored_register(*p) != 0 && width_of(*p) >= width && first_operand(*p) == destination) {
-      dead = true;
-      break;
+    if (p->is_conditional_branch() && pending == nullptr && p->link != nullptr && !may_read(*p, destination, width, ofst)) {
+      pending = p;
+      kept_at_branch = register_intact;
+      flags_kept_at_branch = !flags_written;
+      continue;
     }
-    // Anything that may read the destination keeps the store.
-    if (p->uses & MASK_MEMORY) {
-      if (through_pointer(p->text) || p->text.find('[') != std::string::npos) break;
-      bool reads = false;
-      for (std::string_view operand : {first_operand(*p), second_operand(*p)})
-        if (!operand.empty() && register_operand_mask(operand) == 0 && !operand.starts_with('#') &&
-            may_overlap(operand, width_of(*p), destination, width))
-          reads = true;
-      if (reads) break;
-    }
-    if (p->keep() && (p->uses & MASK_MEMORY)) break;
+    if (may_read(*p, destination, width, ofst) || (p->uses & MASK_FLOW) || (p->defs & MASK_END)) break;
+    // The pseudo registers are read by run-time routines that a text names.
+    if (pseudo && (p->text.find("c_") != std::string::npos || p->text.find("d_") != std::string::npos)) break;
+    if (names_address(*p, symbol)) break;
+    if (std::string_view(p->text).substr(0, 4).find('[') != std::string_view::npos) break;
+    if (p->opcode().operand_class == CLASS_MODIFY && (p->defs & MASK_MEMORY) && (p->defs & MASK_FLAGS) == 0) break;
+    if ((p->defs & MASK_SP) && (p->uses & MASK_SP) == 0) break;
+    if (p->defs & reg) register_intact = false;
+    if (p->defs & NZ) flags_written = true;
   }
   if (!dead) return false;
   LineNode* before = optimizer.previous_in_flow(x, false);
@@ -513,12 +733,15 @@ bool rule_p0(Optimizer& optimizer, RuleCall& call) {
   std::string_view m = x->text;
   if (through_pointer(m) || on_stack(m)) return false;
   LineNode* p = previous_straight(x);
-  if (p == nullptr || p->row() != ROW_LD ||
+  if (p == nullptr || p->row() != ROW_LD || p->keep() ||
       (p->text != "a," + std::string(m) && p->text != std::string(m) + ",a"))
     return false;
   // Up to A's next writer nothing may read or write the memory or the
-  // flags, or leave the straight path.
-  for (LineNode* q = next_straight(optimizer, x); q != nullptr; q = next_straight(optimizer, q)) {
+  // flags, or leave the path; jumps are followed only into code that
+  // nothing else enters, where A still holds what P left.
+  for (LineNode* q = next_on_path(optimizer, x, false); q != nullptr && !q->is_label();
+       q = next_on_path(optimizer, q, false)) {
+    if (q->is_unconditional_branch()) continue;
     // The flags of the operation move to the reload: nothing between may
     // read them, nor write those that the store after the reload leaves.
     if (is_call(*q) || ((q->uses & (MASK_FLAGS | MASK_FLOW)) && (q->defs & MASK_A) == 0) ||
@@ -534,7 +757,7 @@ bool rule_p0(Optimizer& optimizer, RuleCall& call) {
       return true;
     }
     if (q->uses & MASK_MEMORY) return false;
-    if ((q->defs & MASK_MEMORY) && may_write(*q, m, 1)) return false;
+    if (may_write(*q, m, 1, optimizer.ofst_value)) return false;
     if ((q->defs & (MASK_END | MASK_LABEL_BRANCH | MASK_SP)) || (q->uses & MASK_SP)) return false;
   }
   return false;
@@ -556,7 +779,7 @@ bool rule_l3(Optimizer& optimizer, RuleCall& call) {
   const std::uint32_t index = (x->uses & MASK_SP);
   for (LineNode* p = next_straight(optimizer, x); p != nullptr; p = next_straight(optimizer, p)) {
     if (reg == MASK_X && p->row() == ROW_LDW && p->text == "y," + std::string(m) && !p->keep()) {
-      if (!dead_after(optimizer, p, p->defs & MASK_FLAGS)) return false;
+      if (!dead_after(optimizer, p, p->defs & MASK_FLAGS)) break;
       call.cursor = replace(optimizer, p, "ldw y,x");
       return true;
     }
@@ -568,9 +791,29 @@ bool rule_l3(Optimizer& optimizer, RuleCall& call) {
         replace(optimizer, p, "tnzw " + std::string(register_letter(reg)));
       return true;
     }
-    if (is_call(*p) || (p->defs & (reg | index | MASK_FLOW | MASK_END | MASK_LABEL_BRANCH)) || (p->uses & MASK_FLOW))
-      return false;
-    if (may_write(*p, m, 2)) return false;
+    if (is_call(*p) || (p->defs & (reg | index | MASK_FLOW | MASK_END | MASK_LABEL_BRANCH)) || (p->uses & MASK_FLOW) ||
+        may_write(*p, m, 2, optimizer.ofst_value))
+      break;
+  }
+  if (!load || !dead_after(optimizer, x, x->defs & MASK_FLAGS)) return false;
+  // Back along the one path: the other index register was copied from the
+  // register just stored into the memory, and neither has changed since.
+  const std::uint32_t other = reg == MASK_X ? MASK_Y : MASK_X;
+  optimizer.reset_path_walk();
+  optimizer.path_guard = true;
+  for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
+    if (p->defs & other) {
+      if (p->row() != ROW_LDW || ((p->uses | p->defs) & (MASK_MEMORY | MASK_SP | MASK_IMMEDIATE)) ||
+          register_operand_mask(first_operand(*p)) != other)
+        return false;
+      LineNode* store = previous_straight(p);
+      if (store == nullptr || store->row() != ROW_LDW || store->text != std::string(m) + "," + std::string(second_operand(*p)))
+        return false;
+      call.cursor = replace(optimizer, x, "ldw " + std::string(register_letter(reg)) + "," +
+                                              std::string(register_letter(other)));
+      return true;
+    }
+    if (is_call(*p) || (p->defs & (index | MASK_END)) || may_write(*p, m, 2, optimizer.ofst_value)) return false;
   }
   return false;
 }
@@ -603,9 +846,133 @@ bool rule_s0(Optimizer& optimizer, RuleCall& call) {
       destroy(optimizer, x);
       return true;
     }
-    if (is_call(*q) || (q->defs & (reg | index)) || may_write(*q, m, 2)) return false;
+    if (is_call(*q) || (q->defs & (reg | index)) || may_write(*q, m, 2, optimizer.ofst_value)) return false;
   }
   return false;
+}
+
+
+// Stores into the pseudo registers c_x and c_y: an unrelated load of A
+// before one goes after it; one that stores what the pseudo register holds
+// already goes.
+bool rule_l4(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  if ((x->row() != ROW_LD && x->row() != ROW_LDW) || (x->defs & (MASK_C_X | MASK_C_Y)) == 0) return false;
+  const std::uint32_t r = stored_register(*x);
+  std::string_view destination = first_operand(*x);
+  if (r == 0 || through_pointer(destination)) return false;
+  const int width = width_of(*x);
+  const std::int32_t ofst = optimizer.ofst_value;
+  LineNode* p = previous_straight(x);
+  if (p == nullptr) return false;
+  const std::uint32_t flags_both = p->defs & x->defs & MASK_FLAGS;
+  if ((p->defs & MASK_A) && r != MASK_A && ((p->uses | p->defs) & r) == 0 && (p->defs & MASK_SP) == 0 &&
+      !operands_overlap(p->text, x->text) && !p->keep() && !is_call(*p) &&
+      (p->defs & (MASK_LABEL_BRANCH | MASK_END | MASK_C_X | MASK_C_Y)) == 0 && (p->uses & x->defs & MASK_FLAGS) == 0 &&
+      !may_read(*p, destination, width, ofst) && !may_write(*p, destination, width, ofst) &&
+      dead_after(optimizer, x, flags_both)) {
+    optimizer.move_line_after(p, x);
+    return true;
+  }
+  if (p->keep()) return false;
+  if (!(p->row() == x->row() && loaded_register(*p) == r)) {
+    // The same store earlier, with the register and the pseudo register
+    // unchanged since.
+    if (p->defs & r) return false;
+    bool flags_between = false;
+    optimizer.path_guard = true;
+    for (LineNode* q = previous_in_path(optimizer, x); q != nullptr; q = previous_in_path(optimizer, q)) {
+      if (q->row() == x->row() && q->text == x->text) {
+        if (flags_between && !dead_after(optimizer, x, x->defs & MASK_FLAGS)) return false;
+        destroy(optimizer, x);
+        return true;
+      }
+      if ((q->defs & r) || is_call(*q) || (q->defs & (MASK_C_X | MASK_C_Y | MASK_END)) ||
+          may_write(*q, destination, width, ofst))
+        return false;
+      if (q->defs & MASK_FLAGS) flags_between = true;
+    }
+    return false;
+  }
+  // P loads the register from s: find the same load and store of s into
+  // the pseudo register earlier, with s and the pseudo register unchanged.
+  std::string_view source = second_operand(*p);
+  // A load that reads its own register ("ldw x,(x)") is taken only with a
+  // pointer that a load from the stack gave, the same both times (below).
+  if (!is_memory_operand(source)) return false;
+  const std::uint32_t p_index = index_registers(source) & (MASK_X | MASK_Y);
+  bool watch_sp = (p->uses & MASK_SP) != 0;
+  LineNode* index_load = nullptr;   // the load from the stack that gave P's pointer
+  std::optional<std::string> slot;
+  LineNode* z = nullptr;
+  optimizer.path_guard = true;
+  for (LineNode* q = previous_in_path(optimizer, p); q != nullptr; q = previous_in_path(optimizer, q)) {
+    if (q->row() == x->row() && (q->defs & MASK_MEMORY) && operands_overlap(q->text, x->text)) {
+      z = q;
+      break;
+    }
+    if (is_call(*q) || (q->defs & (MASK_C_X | MASK_C_Y | MASK_END))) return false;
+    if (may_write(*q, destination, width, ofst) || may_write(*q, source, width_of(*p), ofst)) return false;
+    if (slot && may_write(*q, *slot, 2, ofst)) return false;
+    if (watch_sp && (q->defs & MASK_SP)) return false;
+    if (q->defs & p_index) {
+      if (index_load == nullptr && !q->keep() && q->row() == x->row() && loaded_register(*q) == (q->defs & p_index) &&
+          on_stack(second_operand(*q))) {
+        index_load = q;
+        slot = std::string(second_operand(*q));
+        watch_sp = true;
+        continue;
+      }
+      return false;
+    }
+  }
+  if (z == nullptr || first_operand(*z) != destination) return false;
+  LineNode* z1 = previous_straight(z);
+  if (z1 == nullptr || z1->keep() || z1->row() != p->row() || z1->text != std::string(register_letter(stored_register(*z))) + "," + std::string(source))
+    return false;
+  if (index_load != nullptr || (z1->defs & p_index)) {
+    // The pointer must come from the same slot both times.
+    LineNode* z2 = previous_straight(z1);
+    if (index_load == nullptr || z2 == nullptr || z2->text != index_load->text || z2->row() != index_load->row())
+      return false;
+  } else if (p->uses & r) {
+    return false;
+  }
+  const bool p_dead = dead_after(optimizer, x, (p->defs & (REGISTER_BITS | MASK_FLAGS)));
+  destroy(optimizer, x);
+  if (p_dead) destroy(optimizer, p);
+  return true;
+}
+
+// A store of X or Y into the pseudo register, moved up to right after the
+// line that gave the register its value.
+bool rule_m5(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  std::uint32_t reg = 0;
+  if (x->text == "c_x+1,x")
+    reg = MASK_X;
+  else if (x->text == "c_y+1,y")
+    reg = MASK_Y;
+  if (reg == 0 || (x->row() != ROW_LD && x->row() != ROW_LDW) || !dead_after(optimizer, x, x->defs & MASK_FLAGS))
+    return false;
+  std::string_view destination = first_operand(*x);
+  const std::string pointer = "[" + x->text.substr(0, 3);
+  const std::int32_t ofst = optimizer.ofst_value;
+  LineNode* previous = previous_straight(x);
+  LineNode* w = previous;
+  for (; w != nullptr; w = previous_straight(w)) {
+    if (w->defs & reg) break;
+    // Nothing between may read the register or touch the pseudo register.
+    if ((w->uses & reg) || (w->defs & MASK_LABEL_BRANCH) || w->text.find(pointer) != std::string::npos ||
+        is_call(*w) || ((w->uses | w->defs) & (MASK_C_X | MASK_C_Y)) || may_read(*w, destination, 2, ofst) ||
+        may_write(*w, destination, 2, ofst))
+      return false;
+  }
+  if (w == nullptr || w == previous || ((w->uses & reg) && (w->uses & MASK_MEMORY) == 0) ||
+      (w->defs & (MASK_LABEL_BRANCH | MASK_END)) || !dead_after(optimizer, w, w->defs & MASK_FLAGS))
+    return false;
+  optimizer.move_line_after(x, w);
+  return true;
 }
 
 }  // namespace optimizer

@@ -66,13 +66,13 @@ constexpr Rule T7{"T7", rule_t7};
 constexpr Rule Z0{"Z0", rule_z0};
 // Load and store rules.
 constexpr Rule C0{"C0", rule_c0};
-constexpr Rule C4{"C4", nullptr};
+constexpr Rule C4{"C4", rule_c4};
 constexpr Rule I3{"I3", rule_i3};
 constexpr Rule L0{"L0", rule_l0};
 constexpr Rule L1{"L1", rule_l1};
 constexpr Rule L3{"L3", rule_l3, late_copy_memory};
-constexpr Rule L4{"L4", nullptr};
-constexpr Rule M5{"M5", nullptr};
+constexpr Rule L4{"L4", rule_l4};
+constexpr Rule M5{"M5", rule_m5};
 constexpr Rule M6{"M6", rule_m6};
 constexpr Rule M7{"M7", rule_m7};
 constexpr Rule P0{"P0", rule_p0};

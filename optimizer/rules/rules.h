@@ -112,10 +112,13 @@ bool rule_f0(Optimizer&, RuleCall&);   // cross-jumping
 bool rule_m2(Optimizer&, RuleCall&);   // hoisting a common successor
 // Loads and stores (load_store_rules.cpp).
 bool rule_c0(Optimizer&, RuleCall&);
+bool rule_c4(Optimizer&, RuleCall&);   // a second clear of a word register
 bool rule_i3(Optimizer&, RuleCall&);
 bool rule_l0(Optimizer&, RuleCall&);
 bool rule_l1(Optimizer&, RuleCall&);
 bool rule_l3(Optimizer&, RuleCall&);
+bool rule_l4(Optimizer&, RuleCall&);   // stores into the pseudo registers
+bool rule_m5(Optimizer&, RuleCall&);   // early stores into the pseudo registers
 bool rule_m6(Optimizer&, RuleCall&);
 bool rule_m7(Optimizer&, RuleCall&);
 bool rule_p0(Optimizer&, RuleCall&);

@@ -748,7 +748,8 @@ def random_units(args):
     while remaining > 0:
         count = min(remaining, args.batch)
         units.append(("random seed %d batch %d" % (args.seed, batch),
-                      gen8.unit(count, seed=args.seed * 1000 + batch, library=library_names())))
+                      gen8.unit(count, seed=args.seed * 1000 + batch, library=library_names(),
+                                aliasing=args.aliasing)))
         remaining -= count
         batch += 1
     return units
@@ -770,6 +771,8 @@ def main(argv):
                         "(to check the checker)")
     parser.add_argument("--random", type=int, default=0, metavar="N", help="check N random functions of gen8.py")
     parser.add_argument("--batch", type=int, default=250, help="random functions per unit")
+    parser.add_argument("--aliasing", action="store_true", help="random functions also keep values across lines "
+                        "that may touch them through pointers or calls")
     parser.add_argument("--keep-failing", metavar="DIR", help="write each random unit that differs into DIR")
     parser.add_argument("--jobs", type=int, default=4, help="units checked at once")
     parser.add_argument("--strict", action="store_true", help="a unit with functions that the assembler refuses "

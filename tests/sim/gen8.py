@@ -15,6 +15,12 @@ and c_lreg, bit tests into the carry ("btst", "sci", "scm"), volatile
 accesses marked by "VL:", and early returns. Every path ends in a return that stores its own number in _path
 first, so that the path taken shows in memory.
 
+With aliasing on, functions also keep a variable in a register or in memory
+across a line that may touch it through a pointer (X or Y loaded with its
+address, a pointer variable, the address of a stack slot) or a call, and
+store a variable that such a line may read before it is stored again: the
+sequences where a redundant load or a dead store is removed wrongly.
+
 The same seed gives the same text. Data live in external byte, word and
 long variables (_b0.._b7, _w0.._w3, _l0, _l1; page zero: _z0, _z1) and a
 volatile byte _port; loops count down in _n (page zero); called functions are
@@ -50,8 +56,9 @@ def offset(value):
 
 
 class Function:
-    def __init__(self, name, pick, routines, far_routines, counter):
+    def __init__(self, name, pick, routines, far_routines, counter, aliasing=False):
         self.name = name
+        self.aliasing = aliasing
         self.pick = pick
         self.routines = routines
         self.routines_far = far_routines
@@ -382,6 +389,8 @@ class Function:
                  "arithmetic_index", "bits", "push_pop", "call", "volatile", "pseudo_register"]
         if not in_loop:
             kinds += ["branch", "branch", "branch", "jump", "place", "place", "loop", "early_return", "idiom"]
+        if self.aliasing:
+            kinds += ["alias"] * (len(kinds) // 2)
         kind = self.pick.choice(kinds)
         if kind == "push_pop":
             self.push_pop(lambda: self.statement(in_loop=True) if self.pick.randrange(2) else self.load_a())
@@ -481,6 +490,125 @@ class Function:
                     self.emit("jra\t%s" % join)
             self.place(join)
 
+    # --- Aliasing ---------------------------------------------------------
+    def alias_touch(self, target, width, write):
+        """A line (or a few) that reads or writes target (a byte or word
+        variable, or a stack slot) without naming it: through X or Y loaded
+        with its address, through a pointer variable set to it or left as
+        the checker fills it, or a call that may touch any variable."""
+        stack = target.startswith("(")
+        choice = self.pick.randrange(5)
+        routine = "rtol" if write else "ltor"
+        if choice == 4 and not stack and routine in self.routines and self.pick.randrange(2):
+            # A run-time routine that copies c_lreg to the 4 bytes at X (or
+            # from them): a call that surely touches the variable.
+            self.emit("ldw\tx,#%s" % target)
+            self.emit("call\tc_%s" % routine)
+            self.used.add("c_" + routine)
+            self.flags_undefined = True
+            self.forget("x", "y")
+            return
+        if choice == 4 or (choice == 3 and stack):
+            self.call()
+            return
+        r = self.pick.choice("xy")
+        if stack:
+            # The slot's address, as the generator takes that of a local.
+            r = "x"
+            self.emit("ldw\tx,sp")
+            self.emit("addw\tx,#%s" % target[1:target.index(",")])
+        elif choice == 3:
+            if self.pick.randrange(2):
+                self.emit("ldw\tx,#%s" % target)
+                self.emit("ldw\t_pp,x")
+            self.used.add("_pp")
+            if write:
+                self.emit(self.pick.choice(["ld\t[_pp.w],a", "clr\t[_pp.w]", "inc\t[_pp.w]"]))
+            else:
+                self.emit(self.pick.choice(["ld\ta,[_pp.w]", "tnz\t[_pp.w]"]))
+            self.forget("x")
+            return
+        else:
+            self.emit("ldw\t%s,#%s" % (r, target))
+        operand = self.pick.choice(["(%s)" % r, "(0,%s)" % r])
+        if width == 2 and self.pick.randrange(2):
+            operand = "(1,%s)" % r
+        if write:
+            if self.pick.randrange(2) and r == "x" and width == 2:
+                self.emit("ldw\t(x),y")
+            else:
+                self.emit(self.pick.choice(["ld\t%s,a" % operand, "clr\t%s" % operand, "inc\t%s" % operand,
+                                            "neg\t%s" % operand]))
+        else:
+            self.emit(self.pick.choice(["ld\ta,%s" % operand, "tnz\t%s" % operand, "add\ta,%s" % operand]))
+        self.forget(r)
+
+    def alias(self):
+        """A variable kept in mind across a line that may touch it."""
+        choice = self.pick.randrange(7)
+        if choice <= 1:   # a reload after a write through an alias
+            if choice == 0 or not self.frame:
+                target, width = (self.byte(), 1) if self.pick.randrange(2) else (self.word(), 2)
+            else:
+                target, width = self.local(), 1
+            load = "ld\ta,%s" % target if width == 1 else "ldw\tx,%s" % target
+            keep = "ld\t%s,a" % self.byte() if width == 1 else "ldw\t%s,x" % self.word()
+            self.emit(load)
+            self.emit(keep)
+            self.alias_touch(target, width, write=True)
+            self.emit(load)
+            self.emit(keep)
+            self.forget("x")
+        elif choice <= 3:   # a store read through an alias, then stored again
+            if choice == 2 or not self.frame:
+                target = self.byte()
+            else:
+                target = self.local()
+            self.emit("ld\t%s,a" % target)
+            self.alias_touch(target, 1, write=False)
+            self.emit("ld\t%s,a" % self.byte())
+            self.load_a()
+            self.emit("ld\t%s,a" % target)
+        elif choice == 4:   # the pseudo register stored twice around a touch
+            r = self.pick.choice("xy")
+            source = self.word()
+            self.used.add("c_%s" % r)
+            self.emit("ldw\t%s,%s" % (r, source))
+            self.emit("ldw\tc_%s+1,%s" % (r, r))
+            if self.pick.randrange(2):
+                q = "y" if r == "x" else "x"   # r holds the stored word
+                self.emit("ldw\t%s,#c_%s" % (q, r))
+                self.emit(self.pick.choice(["clr\t(%d,%s)", "ld\t(%d,%s),a", "inc\t(%d,%s)"]) %
+                          (self.pick.randrange(1, 3), q))
+            else:
+                self.emit(self.pick.choice(["ld\ta,%s" % self.byte(), "ld\t%s,a" % self.byte(), "ld\tc_%s+2,a" % r]))
+            self.emit("ldw\t%s,%s" % (r, source))
+            self.emit("ldw\tc_%s+1,%s" % (r, r))
+            self.emit("ld\ta,c_%s+%d" % (r, self.pick.randrange(3)))
+            self.emit("ld\t%s,a" % self.byte())
+            self.forget("x", "y")
+        elif choice == 5:   # clears followed by byte loads and rotations
+            r = self.pick.choice("xy")
+            self.emit("clrw\t%s" % r)
+            self.emit("ld\t%sl,a" % r)
+            self.emit("ldw\t%s,%s" % (self.word(), r))
+            if self.pick.randrange(2):
+                self.emit("rlwa\t%s,a" % r)
+            else:
+                self.load_a()
+                self.emit("clrw\t%s" % r)
+                self.emit("ld\t%s,a" % self.pick.choice([r + "l", r + "l", r + "h"]))
+            self.emit("ldw\t%s,%s" % (self.word(), r))
+            self.forget(r)
+        else:   # an operation on memory that A holds, then A reloaded
+            target = self.byte()
+            self.emit(self.pick.choice(["ld\ta,%s" % target, "ld\t%s,a" % target]))
+            self.emit("%s\t%s" % (self.pick.choice(["inc", "dec", "neg", "cpl", "sll", "srl", "sra", "rlc"]), target))
+            if self.pick.randrange(2):
+                self.alias_touch(target, 1, write=self.pick.randrange(2) == 0)
+            self.emit("ld\ta,%s" % target)
+            self.emit("ld\t%s,a" % self.byte())
+
     def text(self, statements):
         self.lines += ["%s:" % self.name, "FL:"]
         if self.frame:
@@ -496,8 +624,9 @@ class Function:
         return self.lines
 
 
-def unit(functions, seed=1, library=frozenset()):
-    """The text of a unit of random functions."""
+def unit(functions, seed=1, library=frozenset(), aliasing=False):
+    """The text of a unit of random functions (with aliasing: also the
+    sequences of Function.alias)."""
     pick = random.Random(seed)
     routines = {name for name in ROUTINES if "c_" + name in library}
     counter = [0]
@@ -505,7 +634,7 @@ def unit(functions, seed=1, library=frozenset()):
     used = set()
     for k in range(functions):
         function = Function("_r%d" % k, pick, routines, {"d_" + n for n in routines if "d_" + n in library},
-                            counter)
+                            counter, aliasing)
         lines += function.text(pick.randrange(6, 22))
         used |= function.used
     data = sorted(n for n in used if n not in FUNCTIONS and (n in PAGE_ZERO or not n.startswith(("c_", "d_"))))
@@ -526,11 +655,12 @@ def main(argv):
     parser = argparse.ArgumentParser(prog="gen8", description="Writes random assembly in the generator's style.")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--functions", type=int, default=10)
+    parser.add_argument("--aliasing", action="store_true", help="also values kept across lines that may touch them")
     parser.add_argument("-o", "--output")
     args = parser.parse_args(argv)
     sys.path.insert(0, HERE)
     import equiv8
-    text = unit(args.functions, args.seed, equiv8.library_names())
+    text = unit(args.functions, args.seed, equiv8.library_names(), args.aliasing)
     if args.output:
         with open(args.output, "w") as f:
             f.write(text)

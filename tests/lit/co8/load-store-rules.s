@@ -3,9 +3,12 @@
 ; leaves in the register (not across a store through a pointer, a call, or
 ; a path that changes the source); stores written again before anything
 ; reads them, or into a stack slot released before the return when no
-; slot's address is taken; clears; mov; byte copies through A; an
-; operation on memory done on A where A is reloaded. Each rule also where
-; a guard stops it.
+; slot's address is taken; clears, also where the zero is copied, stored
+; or combined; a second clear of a word register; mov; byte copies through
+; A; an operation on memory done on A where A is reloaded, also across a
+; jump into code that nothing else enters; stores into the pseudo
+; registers repeated, moved up, or made again from an unchanged source.
+; Each rule also where a guard stops it.
 ; RUN: co8 %only_load_store %s | FileCheck --match-full-lines --strict-whitespace %s
 	xref.b	_z
 _zero_loads:
@@ -337,13 +340,57 @@ L30:
 	ld	_w,a
 	ret
 FL:
+; The first store is dead on both ways of the branch; the branch reads its
+; flags, which a test keeps.
 ; CHECK-LABEL:_store_flags_live:
 ; CHECK-NEXT:	ld	a,_v
-; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	tnz	a
 ; CHECK-NEXT:	jreq	L30
 ; CHECK-NEXT:	ld	a,_u
 ; CHECK-NEXT:L30:
 ; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ret{{	}}
+_store_again_before_label:
+FL:
+	ld	a,_v
+	ld	_w,a
+	tnz	_u
+	jreq	L32
+	ld	a,_t
+	ld	_w,a
+L32:
+	ret
+FL:
+; The same store just before the branch's label moves after it.
+; CHECK-LABEL:_store_again_before_label:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	tnz	_u
+; CHECK-NEXT:	jreq	L32
+; CHECK-NEXT:	ld	a,_t
+; CHECK-NEXT:L32:
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ret{{	}}
+_store_again_label_shared:
+FL:
+	ld	a,_v
+	ld	_w,a
+	tnz	_u
+	jreq	L34
+	tnz	_s
+	jrne	L34
+	ld	a,_t
+	ld	_w,a
+L34:
+	ret
+FL:
+; CHECK-LABEL:_store_again_label_shared:
+; CHECK-NEXT:	mov	_w,_v
+; CHECK-NEXT:	tnz	_u
+; CHECK-NEXT:	jreq	L34
+; CHECK-NEXT:	tnz	_s
+; CHECK-NEXT:	jrne	L34
+; CHECK-NEXT:	mov	_w,_t
+; CHECK-NEXT:L34:
 ; CHECK-NEXT:	ret{{	}}
 _clear_twice:
 FL:
@@ -557,3 +604,459 @@ FL:
 ; CHECK-NEXT:L92:
 ; CHECK-NEXT:	ld	a,_u
 ; CHECK-NEXT:	jra	L94
+_second_clear:
+FL:
+	ld	a,_v
+	clrw	x
+	ld	xl,a
+	ld	a,_u
+	clrw	x
+	ld	xl,a
+	ldw	_w+2,x
+	ret
+FL:
+; CHECK-LABEL:_second_clear:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	clrw	x
+; CHECK-NEXT:	ld	xl,a
+; CHECK-NEXT:	ld	a,_u
+; CHECK-NEXT:	ld	xl,a
+; CHECK-NEXT:	ldw	_w+2,x
+; CHECK-NEXT:	ret{{	}}
+_second_clear_other_byte:
+FL:
+	ld	a,_v
+	clrw	x
+	ld	xl,a
+	ld	a,_u
+	clrw	x
+	ld	xh,a
+	ldw	_w+2,x
+	ret
+FL:
+; CHECK-LABEL:_second_clear_other_byte:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	clrw	x
+; CHECK-NEXT:	ld	xl,a
+; CHECK-NEXT:	ld	a,_u
+; CHECK-NEXT:	clrw	x
+; CHECK-NEXT:	ld	xh,a
+; CHECK-NEXT:	ldw	_w+2,x
+; CHECK-NEXT:	ret{{	}}
+_second_clear_after_label:
+FL:
+	ld	a,_v
+	clrw	x
+	ld	xl,a
+	tnz	_u
+	jreq	L102
+	ld	a,_u
+L102:
+	clrw	x
+	ld	xl,a
+	ldw	_w+2,x
+	ret
+FL:
+; CHECK-LABEL:_second_clear_after_label:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	clrw	x
+; CHECK-NEXT:	ld	xl,a
+; CHECK-NEXT:	tnz	_u
+; CHECK-NEXT:	jreq	L102
+; CHECK-NEXT:	ld	a,_u
+; CHECK-NEXT:L102:
+; CHECK-NEXT:	clrw	x
+; CHECK-NEXT:	ld	xl,a
+; CHECK-NEXT:	ldw	_w+2,x
+; CHECK-NEXT:	ret{{	}}
+_clear_then_rotate:
+FL:
+	ld	a,_v
+	clrw	y
+	ld	yl,a
+	rlwa	y,a
+	ldw	_w,y
+	ret
+FL:
+; CHECK-LABEL:_clear_then_rotate:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	yl,a
+; CHECK-NEXT:	rlwa	y,a
+; CHECK-NEXT:	ldw	_w,y
+; CHECK-NEXT:	ret{{	}}
+_clear_then_rotate_a_live:
+FL:
+	ld	a,_v
+	clrw	y
+	ld	yl,a
+	rlwa	y,a
+	ldw	_w,y
+	ld	_u,a
+	ret
+FL:
+; CHECK-LABEL:_clear_then_rotate_a_live:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	clrw	y
+; CHECK-NEXT:	ld	yl,a
+; CHECK-NEXT:	rlwa	y,a
+; CHECK-NEXT:	ldw	_w,y
+; CHECK-NEXT:	ld	_u,a
+; CHECK-NEXT:	ret{{	}}
+_pseudo_store_again:
+FL:
+	ldw	x,_v
+	ldw	c_x+1,x
+	ld	a,_u
+	ld	_w,a
+	ldw	c_x+1,x
+	ld	a,c_x
+	ld	_w+1,a
+	ret
+FL:
+; CHECK-LABEL:_pseudo_store_again:
+; CHECK-NEXT:	ldw	x,_v
+; CHECK-NEXT:	ldw	c_x+1,x
+; CHECK-NEXT:	mov	_w,_u
+; CHECK-NEXT:	mov	_w+1,c_x
+; CHECK-NEXT:	ret{{	}}
+_pseudo_store_touched:
+FL:
+	ldw	x,_v
+	ldw	c_x+1,x
+	ld	a,_u
+	ld	c_x+2,a
+	ldw	c_x+1,x
+	ld	a,c_x
+	ld	_w+1,a
+	ret
+FL:
+; CHECK-LABEL:_pseudo_store_touched:
+; CHECK-NEXT:	ldw	x,_v
+; CHECK-NEXT:	ldw	c_x+1,x
+; CHECK-NEXT:	mov	c_x+2,_u
+; CHECK-NEXT:	ldw	c_x+1,x
+; CHECK-NEXT:	mov	_w+1,c_x
+; CHECK-NEXT:	ret{{	}}
+_pseudo_reload:
+FL:
+	ldw	y,_v
+	ldw	c_y+1,y
+	ld	a,c_y+2
+	ld	_w,a
+	ldw	y,_v
+	ldw	c_y+1,y
+	ld	a,c_y
+	ld	_w+1,a
+	ret
+FL:
+; CHECK-LABEL:_pseudo_reload:
+; CHECK-NEXT:	ldw	y,_v
+; CHECK-NEXT:	ldw	c_y+1,y
+; CHECK-NEXT:	mov	_w,c_y+2
+; CHECK-NEXT:	mov	_w+1,c_y
+; CHECK-NEXT:	ret{{	}}
+_pseudo_reload_source_written:
+FL:
+	ldw	y,_v
+	ldw	c_y+1,y
+	ld	a,c_y+2
+	ld	_v,a
+	ldw	y,_v
+	ldw	c_y+1,y
+	ld	a,c_y
+	ld	_w+1,a
+	ret
+FL:
+; CHECK-LABEL:_pseudo_reload_source_written:
+; CHECK-NEXT:	ldw	y,_v
+; CHECK-NEXT:	ldw	c_y+1,y
+; CHECK-NEXT:	mov	_v,c_y+2
+; CHECK-NEXT:	ldw	y,_v
+; CHECK-NEXT:	ldw	c_y+1,y
+; CHECK-NEXT:	mov	_w+1,c_y
+; CHECK-NEXT:	ret{{	}}
+_pseudo_load_a_after:
+FL:
+	ldw	x,_v
+	ld	a,_u
+	ldw	c_x+1,x
+	ld	_w,a
+	ret
+FL:
+; CHECK-LABEL:_pseudo_load_a_after:
+; CHECK-NEXT:	ldw	x,_v
+; CHECK-NEXT:	ldw	c_x+1,x
+; CHECK-NEXT:	mov	_w,_u
+; CHECK-NEXT:	ret{{	}}
+_pseudo_early:
+FL:
+	ldw	x,_v
+	ld	a,_u
+	ld	_w,a
+	ld	a,_t
+	ld	_w+1,a
+	ldw	c_x+1,x
+	ret
+FL:
+; CHECK-LABEL:_pseudo_early:
+; CHECK-NEXT:	ldw	x,_v
+; CHECK-NEXT:	ldw	c_x+1,x
+; CHECK-NEXT:	mov	_w,_u
+; CHECK-NEXT:	mov	_w+1,_t
+; CHECK-NEXT:	ret{{	}}
+_pseudo_early_read_between:
+FL:
+	ldw	x,_v
+	ld	a,c_x+1
+	ld	_w,a
+	ld	a,_t
+	ld	_w+1,a
+	ldw	c_x+1,x
+	ret
+FL:
+; CHECK-LABEL:_pseudo_early_read_between:
+; CHECK-NEXT:	ldw	x,_v
+; CHECK-NEXT:	mov	_w,c_x+1
+; CHECK-NEXT:	mov	_w+1,_t
+; CHECK-NEXT:	ldw	c_x+1,x
+; CHECK-NEXT:	ret{{	}}
+_clear_copied:
+FL:
+	clrw	x
+	ldw	y,x
+	ldw	_w,y
+	ldw	_u,x
+	ret
+FL:
+; CHECK-LABEL:_clear_copied:
+; CHECK-NEXT:	clrw	x
+; CHECK-NEXT:	clrw	y
+; CHECK-NEXT:	ldw	_w,y
+; CHECK-NEXT:	ldw	_u,x
+; CHECK-NEXT:	ret{{	}}
+_clear_byte_taken:
+FL:
+	clrw	x
+	ld	a,xl
+	ld	_w,a
+	ldw	_u,x
+	ret
+FL:
+; CHECK-LABEL:_clear_byte_taken:
+; CHECK-NEXT:	clrw	x
+; CHECK-NEXT:	clr	a
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ldw	_u,x
+; CHECK-NEXT:	ret{{	}}
+_clear_stored_page_zero:
+FL:
+	clr	a
+	ld	c_x,a
+	ld	a,_u
+	ld	_w,a
+	ret
+FL:
+; CHECK-LABEL:_clear_stored_page_zero:
+; CHECK-NEXT:	clr	c_x
+; CHECK-NEXT:	mov	_w,_u
+; CHECK-NEXT:	ret{{	}}
+_clear_then_and:
+FL:
+	clr	a
+	and	a,_v
+	ld	_w,a
+	ret
+FL:
+; CHECK-LABEL:_clear_then_and:
+; CHECK-NEXT:	clr	a
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ret{{	}}
+_clear_overwritten:
+FL:
+	clrw	y
+	ld	a,_u
+	ldw	y,_v
+	ldw	_w,y
+	ret
+FL:
+; CHECK-LABEL:_clear_overwritten:
+; CHECK-NEXT:	ldw	y,_v
+; CHECK-NEXT:	ldw	_w,y
+; CHECK-NEXT:	ret{{	}}
+_clear_read_after_label:
+FL:
+	clr	a
+	tnz	_u
+	jreq	L104
+	ld	a,_t
+L104:
+	or	a,_v
+	ld	_w,a
+	ret
+FL:
+; CHECK-LABEL:_clear_read_after_label:
+; CHECK-NEXT:	clr	a
+; CHECK-NEXT:	tnz	_u
+; CHECK-NEXT:	jreq	L104
+; CHECK-NEXT:	ld	a,_t
+; CHECK-NEXT:L104:
+; CHECK-NEXT:	or	a,_v
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ret{{	}}
+_memory_op_over_jump:
+FL:
+	ld	a,_v
+	inc	_v
+	ld	_w,a
+	jra	L106
+L108:
+	ret
+L106:
+	ld	a,_v
+	ld	_w+1,a
+	jra	L108
+FL:
+; CHECK-LABEL:_memory_op_over_jump:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	jra	L106
+; CHECK-NEXT:L108:
+; CHECK-NEXT:	ret{{	}}
+; CHECK-NEXT:L106:
+; CHECK-NEXT:	inc	a
+; CHECK-NEXT:	ld	_v,a
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	jra	L108
+_test_becomes_load:
+FL:
+	tnz	_v
+	jreq	L110
+	ld	a,_u
+	ld	_w,a
+L110:
+	ld	a,_v
+	ld	_w+1,a
+	ret
+FL:
+; CHECK-LABEL:_test_becomes_load:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	jreq	L110
+; CHECK-NEXT:	mov	_w,_u
+; CHECK-NEXT:L110:
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	ret{{	}}
+_mov_split_for_load:
+FL:
+	mov	_w,_v
+	ld	a,_w
+	ld	_u,a
+	ret
+FL:
+; CHECK-LABEL:_mov_split_for_load:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ld	_u,a
+; CHECK-NEXT:	ret{{	}}
+_dead_writer_before_reload:
+FL:
+	ld	a,_v
+	ld	_w,a
+	ld	a,_t
+	ld	a,_v
+	ld	_w+1,a
+	ret
+FL:
+; CHECK-LABEL:_dead_writer_before_reload:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	ret{{	}}
+_reload_over_push_pop:
+FL:
+OFST:	set	1
+	push	a
+	ld	a,(OFST+0,sp)
+	ld	_w,a
+	push	_u
+	pop	_t
+	ld	a,(OFST+0,sp)
+	ld	_w+1,a
+	pop	a
+	ret
+FL:
+; CHECK-LABEL:_reload_over_push_pop:
+; CHECK-NEXT:OFST:	set	1
+; CHECK-NEXT:	push	a
+; CHECK-NEXT:	ld	a,(OFST+0,sp)
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:	push	_u
+; CHECK-NEXT:	pop	_t
+; CHECK-NEXT:	ld	_w+1,a
+; CHECK-NEXT:	pop	a
+; CHECK-NEXT:	ret{{	}}
+_memory_op_shared_label:
+FL:
+	ld	a,_v
+	inc	_v
+	ld	_w,a
+L112:
+	ld	a,_v
+	ld	_w+1,a
+	dec	_u
+	jrne	L112
+	ret
+FL:
+; CHECK-LABEL:_memory_op_shared_label:
+; CHECK-NEXT:	ld	a,_v
+; CHECK-NEXT:	inc	_v
+; CHECK-NEXT:	ld	_w,a
+; CHECK-NEXT:L112:
+; CHECK-NEXT:	mov	_w+1,_v
+; CHECK-NEXT:	dec	_u
+; CHECK-NEXT:	jrne	L112
+; CHECK-NEXT:	ret{{	}}
+_word_copied_back:
+FL:
+	ldw	x,_v
+	ldw	_w,x
+	ldw	y,x
+	ldw	x,_u
+	ldw	_t,x
+	ldw	x,_w
+	ldw	_s,x
+	ldw	_s+2,y
+	ret
+FL:
+; CHECK-LABEL:_word_copied_back:
+; CHECK-NEXT:	ldw	x,_v
+; CHECK-NEXT:	ldw	_w,x
+; CHECK-NEXT:	ldw	y,x
+; CHECK-NEXT:	ldw	x,_u
+; CHECK-NEXT:	ldw	_t,x
+; CHECK-NEXT:	ldw	x,y
+; CHECK-NEXT:	ldw	_s,x
+; CHECK-NEXT:	ldw	_s+2,y
+; CHECK-NEXT:	ret{{	}}
+_word_copied_back_written:
+FL:
+	ldw	x,_v
+	ldw	_w,x
+	ldw	y,x
+	ldw	x,_u
+	ld	a,_u
+	ld	_w+1,a
+	ldw	x,_w
+	ldw	_s,x
+	ldw	_s+2,y
+	ret
+FL:
+; CHECK-LABEL:_word_copied_back_written:
+; CHECK-NEXT:	ldw	x,_v
+; CHECK-NEXT:	ldw	_w,x
+; CHECK-NEXT:	mov	_w+1,_u
+; CHECK-NEXT:	ldw	y,x
+; CHECK-NEXT:	ldw	x,_w
+; CHECK-NEXT:	ldw	_s,x
+; CHECK-NEXT:	ldw	_s+2,y
+; CHECK-NEXT:	ret{{	}}
+
