@@ -8,6 +8,7 @@
 #include "parser/declarations/declarations.h"
 #include "parser/diagnostics.h"
 #include "parser/expressions/expressions.h"
+#include "parser/initialisers/initialisers.h"
 #include "parser/literal_pool.h"
 #include "parser/lowering/lowering.h"
 #include "parser/names.h"
@@ -54,6 +55,8 @@ struct Parser {
   // Scopes, specifiers and declarators; expressions.
   Declarations declarations{*this};
   Expressions expressions{*this};
+  // Initialisers and data definitions.
+  Initialisers initialisers{*this};
   // Function bodies before they are written.
   Lowering lowering{*this};
 };

@@ -18,21 +18,20 @@ double integer_as_double(std::int32_t value, TypeKind kind, unsigned width) {
   return value;
 }
 
-// A double truncated toward zero into the 64-bit range (NaN gives 0), so
-// that no value meets undefined behaviour on the host.
-std::int64_t saturate_to_64(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 9223372036854775808.0) return INT64_MAX;
-  if (value < -9223372036854775808.0) return INT64_MIN;
-  return static_cast<std::int64_t>(value);
-}
-
 bool is_operator_retypable(ExprOp op) {
   if (code(op) < 32 || is_assignment(op)) return false;
   return op != ExprOp::indirect && op != ExprOp::shift_right && op != ExprOp::divide && op != ExprOp::modulo;
 }
 
 }  // namespace
+
+std::int64_t wrap::saturate_to_64(double value) {
+  // No value meets undefined behaviour on the host.
+  if (std::isnan(value)) return 0;
+  if (value >= 9223372036854775808.0) return INT64_MAX;
+  if (value < -9223372036854775808.0) return INT64_MIN;
+  return static_cast<std::int64_t>(value);
+}
 
 ExprNode* Expressions::check_cast(ExprNode* cast) {
   Diagnostics& diagnostics = parser_.diagnostics;
@@ -150,8 +149,7 @@ ExprNode* Expressions::check_cast(ExprNode* cast) {
     const double value = float_value(operand);
     if (options.extra_checks && (value >= 4294967296.0 || value < -2147483648.0))
       warn("W1float value too large for integer cast");
-    const std::int64_t whole = saturate_to_64(value);
-    ExprNode* constant = make_constant(wrap::from(static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole))), target);
+    ExprNode* constant = make_constant(wrap::from_floating(value), target);
     truncate_constant(constant, target);
     return constant;
   }

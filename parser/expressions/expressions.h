@@ -63,6 +63,13 @@ inline std::int32_t shift_right_signed(std::int32_t a, std::int32_t count) {
   if (count < 0 || count >= 32) return a < 0 ? -1 : 0;
   return a < 0 ? from(~(~bits(a) >> count)) : from(bits(a) >> count);
 }
+// A floating value truncated toward zero into the 64-bit range (NaN gives
+// 0): a conversion to an integer that is defined for every value.
+std::int64_t saturate_to_64(double value);
+// Its low 32 bits, as a target value.
+inline std::int32_t from_floating(double value) {
+  return from(static_cast<std::uint32_t>(static_cast<std::uint64_t>(saturate_to_64(value))));
+}
 // The value of a binary operator over two values; a division or remainder
 // by 0 gives 0 (the callers that must report it look first).
 // unsigned_arithmetic: / and % are unsigned; unsigned_shift: >> is.

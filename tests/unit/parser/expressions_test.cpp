@@ -2,6 +2,8 @@
 // checkers build: types, folded constants, rewrites and messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "expression_fixture.h"
 
 namespace {
@@ -380,6 +382,12 @@ TEST(WrappingArithmetic, EveryOperatorAtItsEdges) {
     EXPECT_EQ(parser::wrap::apply_operator(c.op, c.a, c.b, c.is_unsigned, c.is_unsigned), c.result);
   }
   EXPECT_EQ(parser::wrap::negate(MIN), MIN);
+  // Floating values to integers: saturated to 64 bits, then cut to 32.
+  EXPECT_EQ(parser::wrap::from_floating(-3.9), -3);
+  EXPECT_EQ(parser::wrap::from_floating(4e9), -294967296);
+  EXPECT_EQ(parser::wrap::from_floating(1e30), -1);
+  EXPECT_EQ(parser::wrap::from_floating(-1e30), 0);
+  EXPECT_EQ(parser::wrap::from_floating(std::nan("")), 0);
 }
 
 }  // namespace
