@@ -16,17 +16,7 @@ namespace parser {
 
 namespace {
 
-bool is_local(const Symbol* symbol) {
-  switch (symbol->storage) {
-    case StorageClass::auto_:
-    case StorageClass::register_:
-    case StorageClass::parameter:
-    case StorageClass::register_parameter:
-      return true;
-    default:
-      return false;
-  }
-}
+bool is_local(const Symbol* symbol) { return is_automatic_class(symbol->storage); }
 
 // A named local whose value no store elsewhere can change.
 bool is_private_local(const ExprNode* variable) {

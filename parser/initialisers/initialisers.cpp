@@ -9,18 +9,6 @@ namespace parser {
 
 namespace {
 
-bool is_automatic(const Symbol* symbol) {
-  switch (symbol->storage) {
-    case StorageClass::auto_:
-    case StorageClass::register_:
-    case StorageClass::parameter:
-    case StorageClass::register_parameter:
-      return true;
-    default:
-      return false;
-  }
-}
-
 ExprNode* without_casts(ExprNode* expression) {
   while (expression->op == ExprOp::cast && expression->left != nullptr) expression = expression->left;
   return expression;
@@ -116,7 +104,7 @@ void Initialisers::parse_scalar_initializer(Type* type, ItemChain* items, std::u
   if (kind == TypeKind::pointer) {
     const bool null_pointer = Expressions::is_int_constant(bare) && bare->value == 0;
     const bool constant_address = bare->is_leaf() && !bare->has_leaf(leaf::CONTENTS) &&
-                                  !(bare->has_leaf(leaf::NAMED) && is_automatic(bare->symbol)) &&
+                                  !(bare->has_leaf(leaf::NAMED) && is_automatic_class(bare->symbol->storage)) &&
                                   parser_.types.assignable_types(type, value->type);
     if (!null_pointer && !constant_address) {
       diagnostics.report("invalid pointer initializer");

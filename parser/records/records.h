@@ -87,6 +87,12 @@ enum class StorageClass : std::uint8_t {
   typedef_ = 154,
 };
 
+// Objects in a function's frame: automatic locals and parameters.
+constexpr bool is_automatic_class(StorageClass storage) {
+  return storage == StorageClass::auto_ || storage == StorageClass::register_ ||
+         storage == StorageClass::parameter || storage == StorageClass::register_parameter;
+}
+
 // SpaceFlags: the space word of an object or function itself (in a
 // Symbol), or of what a pointer points to (in a pointer Type).
 namespace space {
