@@ -25,6 +25,7 @@ expected and the value found. Exit status 0 when all pass, 1 otherwise.
 """
 
 import argparse
+import concurrent.futures
 import os
 import random
 import re
@@ -486,6 +487,7 @@ def main():
     parser.add_argument("--list", action="append")
     parser.add_argument("--per-program", type=int, default=250)
     parser.add_argument("-v", action="store_true")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     args = parser.parse_args()
     rng = random.Random(args.seed)
     work = args.work or tempfile.mkdtemp(prefix="rows")
@@ -533,13 +535,19 @@ def main():
         failures += 1
     runnable = [c for c in cases if c.ident in code and all(i != c.ident for i, _ in failed)]
     covered = set()
-    for start in range(0, len(runnable), args.per_program):
+
+    def run_chunk(start):
         chunk = runnable[start:start + args.per_program]
         program = os.path.join(work, "rows%d.s" % (start // args.per_program))
         build_program(chunk, code, program)
         command = [os.path.join(args.bin, "run8"), program, "-d", "results:%d" % (len(chunk) * RESULT_BYTES),
                    "--steps", "20000000"]
-        result = run(command)
+        return program, chunk, run(command)
+
+    # The programs are independent: run them side by side, report in order.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        results = list(pool.map(run_chunk, range(0, len(runnable), args.per_program)))
+    for program, chunk, result in results:
         if result.returncode != 0:
             print("FAIL %s: %s" % (program, result.stderr.strip()[:2000]))
             failures += 1
