@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/generator.h"
+#include "codegen/selection/move_rows.h"
 #include "codegen/selection/selection_hooks.h"
 #include "codegen/selection/templates.h"
 #include "include/ir_format.h"
@@ -172,7 +173,7 @@ constexpr std::array<SpecialHandlerFunction, SPECIAL_HANDLER_COUNT> SPECIAL_HAND
     unbuilt_handler<"bitfield_store">,        unbuilt_handler<"bitfield_load">,
     unbuilt_handler<"block_copy">,            unbuilt_handler<"long_move">,
     unbuilt_handler<"bitfield_increment">,    unbuilt_handler<"bitfield_logic_const">,
-    unbuilt_handler<"move_by_table">,         unbuilt_handler<"word_compare">,
+    move_by_table,         unbuilt_handler<"word_compare">,
     unbuilt_handler<"long_logic_const">,      unbuilt_handler<"word_op_xy">,
     unbuilt_handler<"push_long">,             unbuilt_handler<"far_pointer_compare">,
     unbuilt_handler<"divide">,                unbuilt_handler<"far_pointer_add">,
