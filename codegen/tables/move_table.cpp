@@ -430,7 +430,7 @@ class Planner {
     auto access = [&](const Text& operand) -> Text {
       if (how == 'Q') return Text("QB") + operand;
       if (how == 'S') return far ? Text("C") + operand + ",a" : Text("MB") + operand + ",a";
-      return (far ? Text("CBa,") : Text("MBa,")) + operand;
+      return (far ? Text("Ca,") : Text("MBa,")) + operand;
     };
     if (how == 'Q' && far) return false;
     if (near_adjustable(k) || far_adjustable(k)) {
@@ -962,7 +962,7 @@ constexpr bool same_address_row(MoveTableId id, const MoveKey& k, MoveRow& row) 
   }
   if (id != far_pointer_same_address) return false;
   Text step = k.right == 15 && k.need == 0 ? "F3Wy" : "F3Wx";
-  Text read = k.right == 13 ? "CBa,(R,x)" : k.right == 15 && k.need != 0 ? "CBa,%R" : "CBa,R";
+  Text read = k.right == 13 ? "Ca,(R,x)" : k.right == 15 && k.need != 0 ? "Ca,%R" : "Ca,R";
   Text start = k.right == 13 ? "QWx" : k.right == 15 && k.need != 0 ? "MWx,y" : Text{};
   row.text = join(start, read + ";PBa;" + step + ";" + read + ";PBa;" + step + ";" + read) +
              ";MBUL,a;EBa;MBVL,a;EBa;MBL,a";
