@@ -71,7 +71,7 @@ enum HandlerIndex : std::uint8_t {
 // A template or a parameter text, built at compile time (rows that follow a
 // rule are made by functions that join and repeat pieces).
 struct TemplateText {
-  static constexpr std::size_t CAPACITY = 120;
+  static constexpr std::size_t CAPACITY = 160;
   std::array<char, CAPACITY> chars{};
   std::size_t size = 0;
 

@@ -320,10 +320,12 @@ struct Side {
   char op = 'R';
   bool lowered = false;     // G applied: kinds 16 and 17 name their extension bytes
   int advanced = 0;         // steps of its index register taken
-  std::uint16_t through = 0;  // a pointer without index (4, 13) indexed by this scratch register
+  std::uint16_t through = 0;  // a scratch register that indexes the side instead
+  bool loaded = false;       // through: the register holds the pointer itself ("(i,x)")
+  bool extended = false;     // through: kinds 16 and 17 reached through the address in c_x or c_y
 
   constexpr std::uint16_t reg() const { return through != 0 ? through : index_of(kind); }
-  constexpr bool steps() const { return through != 0 || advancing(kind); }
+  constexpr bool steps() const { return (through != 0 && !loaded) || advancing(kind); }
 };
 
 class Planner {
@@ -340,34 +342,56 @@ class Planner {
   // pushed bytes are reserved first and filled below the saved registers.
   constexpr bool plan() {
     std::uint16_t keep = static_cast<std::uint16_t>(save_ & ~need_);
-    if (dst_.kind != 24 || keep == 0) return plan_any() && !overflow_;
+    if (dst_.kind != 24) return plan_any() && !overflow_;
     Planner fast(*this);
     bool fast_done = fast.plan_any() && !fast.overflow_;
-    Planner kept(*this);
-    for (std::uint16_t r : {RA, RX, RY})
-      if ((keep & r) != 0) kept.reserve_ += r == RA ? 1 : 2;
-    for (int i = 0; i < width_; ++i) kept.emit("PBa");
-    if ((keep & RA) != 0) kept.emit("PBa");
-    if ((keep & RX) != 0) kept.emit("PWx");
-    if ((keep & RY) != 0) kept.emit("PWy");
-    if (!kept.plan_any()) return false;
-    kept.emit(join(join((keep & RY) != 0 ? Text("EWy") : Text{}, (keep & RX) != 0 ? Text("EWx") : Text{}),
-                   (keep & RA) != 0 ? Text("EBa") : Text{}));
-    if (kept.overflow_) return false;
-    const char* condition = keep == RA ? "?8" : keep == RX ? "?5" : nullptr;
-    if (fast_done && condition != nullptr &&
-        fast.text.size + kept.text.size + 4 <= Text::CAPACITY && fast.left_follow.size == 0 &&
-        fast.right_follow.size == 0 && kept.right_follow.size == 0) {
-      text = Text(condition) + fast.text + "?" + kept.text + "?";
+    if (keep == 0 && fast_done) {
+      *this = fast;
       return true;
     }
-    *this = kept;
-    return true;
+    // Registers the template needs beyond its sets are kept the same way.
+    std::uint16_t blocked = static_cast<std::uint16_t>(value_registers(src_.kind, width_));
+    for (int extra : {0, 1, 3, 5, 7}) {  // none, A, A and X, A and Y, all
+      auto kept_set = static_cast<std::uint16_t>((keep | extra) & ~blocked);
+      if (kept_set == 0) continue;
+      Planner kept(*this);
+      if (kept.plan_kept(kept_set)) {
+        const char* condition = keep == RA && extra == 0 ? "?8" : keep == RX && extra == 0 ? "?5" : nullptr;
+        if (fast_done && condition != nullptr && fast.text.size + kept.text.size + 4 <= Text::CAPACITY &&
+            fast.left_follow.size == 0 && fast.right_follow.size == 0 && kept.right_follow.size == 0) {
+          text = Text(condition) + fast.text + "?" + kept.text + "?";
+          return true;
+        }
+        *this = kept;
+        return true;
+      }
+    }
+    return false;
   }
 
   Text text;
   Text left_follow;
   Text right_follow;
+
+ private:
+  // A push that keeps registers: the pushed bytes are reserved, the kept
+  // registers pushed above them, the bytes stored below them.
+  constexpr bool plan_kept(std::uint16_t keep) {
+    for (std::uint16_t r : {RA, RX, RY})
+      if ((keep & r) != 0) reserve_ += r == RA ? 1 : 2;
+    scratch_ |= keep;
+    for (int i = 0; i < width_; ++i) emit("PBa");
+    if ((keep & RA) != 0) emit("PBa");
+    if ((keep & RX) != 0) emit("PWx");
+    if ((keep & RY) != 0) emit("PWy");
+    if (!plan_any()) return false;
+    emit(join(join((keep & RY) != 0 ? Text("EWy") : Text{}, (keep & RX) != 0 ? Text("EWx") : Text{}),
+              (keep & RA) != 0 ? Text("EBa") : Text{}));
+    // A popped register needs no stepping back.
+    if ((dst_.reg() & keep) != 0) left_follow = {};
+    if ((src_.reg() & keep) != 0) right_follow = {};
+    return !overflow_;
+  }
 
  private:
   constexpr bool plan_any() {
@@ -408,14 +432,40 @@ class Planner {
   // A pointer in memory without index (kinds 4 and 13) is indexed by a
   // scratch register that starts at 0, when its further bytes are needed.
   constexpr bool index_pointer(Side& side, std::uint16_t avoid) {
-    if (side.kind != 4 && side.kind != 13) return true;
-    if (side.through != 0) return true;
-    avoid |= other(side).reg() | value_registers(src_.kind, width_) | value_registers(dst_.kind, width_);
+    int k = side.kind;
+    if (side.through != 0 || (k != 4 && k != 13 && k != 16 && k != 17)) return true;
+    Text o = letter(side.op);
+    Side& second = other(side);
+    if (k == 16 || k == 17) {
+      // The address goes after the page byte, and a register counts the
+      // bytes from 0: its own, or the one the other side counts with.
+      std::uint16_t r = index_of(k);
+      emit(Text("MWHVG") + o + "," + reg_name(r));
+      side.lowered = true;
+      side.extended = true;
+      if (second.extended && second.advanced == 0) {
+        side.through = second.through;
+      } else {
+        emit(Text("QW") + reg_name(r));
+        side.through = r;
+      }
+      return true;
+    }
+    if (k == 13 && second.extended && second.advanced == 0 && (avoid & second.through) == 0) {
+      side.through = second.through;  // both count with the same register
+      return true;
+    }
+    avoid |= second.reg() | value_registers(src_.kind, width_) | value_registers(dst_.kind, width_);
     for (std::uint16_t r : {RX, RY}) {
-      if (r == RY && side.kind == 4) break;  // ld has no ([long.w],y)
       if ((avoid & r) != 0 || (scratch_ & r) == 0) continue;
-      emit(Text("QW") + reg_name(r));
       side.through = r;
+      if (k == 4 && r == RY) {
+        // ld has no ([long.w],y): the pointer itself goes into Y.
+        emit(Text("MWy,G") + o);
+        side.loaded = true;
+      } else {
+        emit(Text("QW") + reg_name(r));
+      }
       return true;
     }
     return false;
@@ -426,7 +476,7 @@ class Planner {
   constexpr bool byte_access(Side& side, int i, char how) {
     int k = side.kind;
     Text o = letter(side.op);
-    bool far = far_adjustable(k) || k == 13 || k == 14 || k == 15;
+    bool far = k >= 10 && k <= 17;
     auto access = [&](const Text& operand) -> Text {
       if (how == 'Q') return Text("QB") + operand;
       if (how == 'S') return far ? Text("C") + operand + ",a" : Text("MB") + operand + ",a";
@@ -437,12 +487,17 @@ class Planner {
       emit(access(adjust(i) + o));
       return true;
     }
+    if (side.loaded) {
+      emit(access(Text("(") + number_text(i) + "," + reg_name(side.through) + ")"));
+      return true;
+    }
+    if (side.through != 0) {
+      advance(side, i);
+      Text pointer = side.extended ? Text("[H") + o + ".e]" : o;
+      emit(access(Text("(") + pointer + "," + reg_name(side.through) + ")"));
+      return true;
+    }
     if (k == 4 || k == 13) {
-      if (side.through != 0) {
-        advance(side, i);
-        emit(access(Text("(") + o + "," + reg_name(side.through) + ")"));
-        return true;
-      }
       if (i != 0) return false;
       emit(access(o));
       return true;
@@ -509,16 +564,24 @@ class Planner {
   // The follow-ups that step index registers back; a register both sides
   // stepped goes back at once.
   constexpr void follow_ups() {
-    if (shared() && dst_.advanced != 0) {
-      advance(dst_, 0);
-      return;
-    }
+    bool restored = false;
     for (Side* side : {&dst_, &src_}) {
-      if (side->advanced == 0) continue;
       std::uint16_t r = side->reg();
-      if (side->through != 0 || (value_registers(dst_.kind, width_) & r) != 0) continue;
       Text back;
-      for (int n = 0; n < side->advanced; ++n) back = join(back, Text("F4W") + reg_name(r));
+      if (side->extended) {
+        // The address is still after the page byte.
+        if (r != index_of(side->kind)) continue;
+        back = Text("MW") + reg_name(r) + ",HV" + letter(side->op);
+      } else if (side->advanced == 0 || side->through != 0 || restored) {
+        continue;
+      } else if (shared() && !other(*side).extended) {
+        advance(*side, 0);
+        restored = true;
+        continue;
+      } else {
+        for (int n = 0; n < side->advanced; ++n) back = join(back, Text("F4W") + reg_name(r));
+      }
+      if ((value_registers(dst_.kind, width_) & r) != 0) continue;
       (side == &dst_ ? left_follow : right_follow) = back;
     }
   }
@@ -528,6 +591,21 @@ class Planner {
   constexpr bool bytes_through_a() {
     if (!may_use(RA) && dst_.kind != 18 && src_.kind != 18) return false;
     if (width_ > 1 && (!index_pointer(src_, 0) || !index_pointer(dst_, 0))) return false;
+    if ((value_registers(dst_.kind, width_) & src_.reg()) != 0) {
+      // The destination register indexes the source: the bytes wait on the
+      // stack until the last is read.
+      for (int i = width_ - 1; i > 0; --i) {
+        if (!read_a(i)) return false;
+        emit("PBa");
+      }
+      if (!read_a(0) || !write_a(0)) return false;
+      for (int i = 1; i < width_; ++i) {
+        emit("EBa");
+        if (!write_a(i)) return false;
+      }
+      follow_ups();
+      return true;
+    }
     bool push = dst_.kind == 24 && reserve_ == 0;
     for (int n = 0; n < width_; ++n) {
       int i = push ? width_ - 1 - n : n;
@@ -628,6 +706,12 @@ class Planner {
     Text n = reg_name(r);
     Text o = letter('R');
     bool x = r == RX;
+    if (src_.loaded) {
+      if (r != src_.through) return false;
+      emit(Text("MW") + n + ",(" + number_text(at) + "," + n + ")");
+      return true;
+    }
+    if (src_.through != 0) return false;
     if (k == 19 || k == 20) {
       if (at != (width_ == 3 ? 1 : 0)) return false;
       if (value_registers(k, width_) != r) emit(Text("MW") + n + "," + reg_name(x ? RY : RX));
@@ -635,7 +719,7 @@ class Planner {
     }
     if (k == 18) {
       if (width_ != 2) return false;
-      emit(x ? "Alx" : "Alx;MWy,x");
+      emit(x ? "Alx,a" : "Alx,a;MWy,x");
       return true;
     }
     if (k == 23) {
@@ -682,6 +766,12 @@ class Planner {
     Text n = reg_name(r);
     Text o = letter('L');
     bool x = r == RX;
+    if (dst_.loaded) {
+      if (r == dst_.through) return false;
+      emit(Text("MW(") + number_text(at) + "," + reg_name(dst_.through) + ")," + n);
+      return true;
+    }
+    if (dst_.through != 0) return false;
     if (k == 19 || k == 20) {
       if (at != (width_ == 3 ? 1 : 0)) return false;
       if (value_registers(k, width_) != r) emit(Text("MW") + reg_name(x ? RY : RX) + "," + n);
@@ -689,7 +779,7 @@ class Planner {
     }
     if (k == 18) {
       if (width_ != 2) return false;
-      emit(x ? "Arx" : "MWx,y;Arx");
+      emit(x ? "Arx,a" : "MWx,y;Arx,a");
       return true;
     }
     if (k == 24) {
@@ -739,7 +829,7 @@ class Planner {
       Text n = reg_name(r);
       if (!trial.load_word(r, 0)) continue;
       if (d == 18) {
-        trial.emit(r == RX ? "Arx" : "MWx,y;Arx");
+        trial.emit(r == RX ? "Arx,a" : "MWx,y;Arx,a");
       } else {
         if (!trial.index_pointer(trial.dst_, r)) continue;
         trial.emit(Text("MBa,") + n + "h");
@@ -770,12 +860,11 @@ class Planner {
 
   // A register the key does not give, pushed around the move that uses it.
   constexpr bool with_pushed(std::uint16_t r) {
-    if (reserve_ != 0 || (usable() & r) != 0 || ((dst_.reg() | src_.reg()) & r) != 0) return false;
+    if (dst_.kind == 24 || (usable() & r) != 0 || ((dst_.reg() | src_.reg()) & r) != 0) return false;
     Planner trial(*this);
     trial.scratch_ |= r;
     trial.emit(r == RA ? Text("PBa") : Text("PW") + reg_name(r));
     if (!trial.plan_any()) return false;
-    if (trial.left_follow.size != 0 || trial.right_follow.size != 0) return false;
     trial.emit(r == RA ? Text("EBa") : Text("EW") + reg_name(r));
     if (trial.overflow_) return false;
     *this = trial;
@@ -860,11 +949,18 @@ class Planner {
       for (std::uint16_t r : word_registers()) {
         if (r == 0 || !may_use(r)) continue;
         Planner trial(*this);
-        if (!trial.load_word(r, 1) || !trial.store_word(r, 1)) continue;
-        if (reserve_ == 0 && (s == 1 || s == 21 || s == 22 || s == 23 || s == 19 || s == 20)) {
-          trial.emit(Text("PB") + (s == 19 || s == 20 ? Text("YR") : plain_source_byte(0)));
-        } else if (!trial.may_use(RA) || !trial.read_a(0) || !trial.write_a(0)) {
-          continue;
+        if ((src_.reg() & r) != 0) {
+          // The word register indexes the source: the page byte waits in A.
+          if (!trial.may_use(RA) || !trial.read_a(0) || !trial.load_word(r, 1) || !trial.store_word(r, 1) ||
+              !trial.write_a(0))
+            continue;
+        } else {
+          if (!trial.load_word(r, 1) || !trial.store_word(r, 1)) continue;
+          if (reserve_ == 0 && (s == 1 || s == 21 || s == 22 || s == 23 || s == 19 || s == 20)) {
+            trial.emit(Text("PB") + (s == 19 || s == 20 ? Text("YR") : plain_source_byte(0)));
+          } else if (!trial.may_use(RA) || !trial.read_a(0) || !trial.write_a(0)) {
+            continue;
+          }
         }
         trial.follow_ups();
         *this = trial;
@@ -946,7 +1042,24 @@ constexpr GivenRow GIVEN_ROWS[] = {
     {word, key(1, 23), "Q HL;Q VL", {}, {}},
     {word, key(24, 19), "PWx", {}, {}},
     {word, key(13, 19, 0, RA), "PWx;E a;CL,a;E a;MWx,#II1;C(L,x),a", {}, {}},
-    {word_same_address, key(1, 6, 0, RA), "M a,R;P a;F3Wy;M a,R;M VL,a;E a;M HL,a", {}, "F4Wy"},
+    // Read through X: ld has no ([long.w],y).
+    {word_same_address, key(1, 6, 0, RA), "AWx,y;M a,%R;P a;F3Wx;M a,%R;AWx,y;M VL,a;E a;M HL,a", {}, "F4Wy"},
+    // Far memory at c_x:X and memory through a pointer indexed by Y: the
+    // bytes wait on the stack while the other side's registers are set up.
+    {word, key(16, 6, 0, RA),
+     "AWx,y;F3Wx;MBa,%R;PBa;F4Wx;MBa,%R;PBa;AWx,y;MWHVGL,x;QWx;EBa;C([HL.e],x),a;F3Wx;EBa;C([HL.e],x),a",
+     "MWx,HVL", {}},
+    {far_pointer, key(16, 6, 0, RA),
+     "AWx,y;F3Wx;F3Wx;MBa,%R;PBa;F4Wx;MBa,%R;PBa;F4Wx;MBa,%R;PBa;AWx,y;MWHVGL,x;QWx;EBa;C([HL.e],x),a;"
+     "F3Wx;EBa;C([HL.e],x),a;F3Wx;EBa;C([HL.e],x),a",
+     "MWx,HVL", {}},
+    {word, key(6, 16, 0, RA),
+     "MWHVGR,x;MWx,#II1;Ca,([HR.e],x);PBa;QWx;Ca,([HR.e],x);PBa;MWx,HVR;AWx,y;EBa;MB%L,a;F3Wx;EBa;MB%L,a;F4Wx;AWx,y",
+     {}, {}},
+    {far_pointer, key(6, 16, 0, RA),
+     "MWHVGR,x;MWx,#II2;Ca,([HR.e],x);PBa;F4Wx;Ca,([HR.e],x);PBa;F4Wx;Ca,([HR.e],x);PBa;MWx,HVR;AWx,y;EBa;"
+     "MB%L,a;F3Wx;EBa;MB%L,a;F3Wx;EBa;MB%L,a;F4Wx;F4Wx;AWx,y",
+     {}, {}},
     {far_pointer, key(1, 22, RX), " mov HL,HR;MWx,R;MWVL,x", {}, {}},
     {far_pointer, key(24, 21, RX), "MWx,R;PWx;P SVR", {}, {}},
     {far_pointer, key(24, 21), "P VR;P HR;P SVR", {}, {}},

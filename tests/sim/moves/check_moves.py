@@ -44,7 +44,11 @@ GUARD = 0xEE
 RESULT_BYTES = 20
 
 # Rows these tests do not run, and why: "TABLE LEFT RIGHT NEED SAVE".
-NOT_EXECUTED = {}
+NOT_EXECUTED = {
+    # The row before it has the same kinds and no need, so it is always
+    # taken first.
+    "3 13 20 0 1": "shadowed by 13 from 20 save A and X",
+}
 
 
 def run(command, **kw):

@@ -60,7 +60,8 @@ TEST(MoveTableTest, WrittenTemplates) {
       {word, 20, 14, 0, 1, "Ca,R;MByh,a;F3Wx;Ca,R;MByl,a", "F4Wx"},
       {word, 1, 23, 0, 0, "Q HL;Q VL", ""},
       {word, 13, 19, 0, 1, "PWx;E a;CL,a;E a;MWx,#II1;C(L,x),a", ""},
-      {word_same_address, 1, 6, 0, 1, "M a,R;P a;F3Wy;M a,R;M VL,a;E a;M HL,a", "F4Wy"},
+      // Read through X, as ld has no ([long.w],y).
+      {word_same_address, 1, 6, 0, 1, "AWx,y;M a,%R;P a;F3Wx;M a,%R;AWx,y;M VL,a;E a;M HL,a", "F4Wy"},
       {far_pointer, 1, 22, 2, 0, " mov HL,HR;MWx,R;MWVL,x", ""},
       {far_pointer, 24, 21, 0, 0, "P VR;P HR;P SVR", ""},
   };
