@@ -22,16 +22,6 @@ std::uint8_t plain_register(std::uint8_t reg) {
   return reg;
 }
 
-std::uint8_t exchanged_index(std::uint8_t reg) {
-  switch (reg) {
-    case REG_X: return REG_Y;
-    case REG_Y: return REG_X;
-    case REG_X_EXT: return REG_Y_EXT;
-    case REG_Y_EXT: return REG_X_EXT;
-    default: return reg;
-  }
-}
-
 // c_lreg as the memory it is: a value of `width` bytes is its last bytes.
 void as_c_lreg_memory(Generator& g, Location& where, unsigned width) {
   where.reg = REG_NONE;
@@ -190,7 +180,7 @@ std::optional<std::string> move_by_table(Generator& g, TreeNode& node, RegisterS
   std::string_view code = found->text.view();
   if (!code.empty() && code.front() == 'X') {
     code.remove_prefix(1);
-    source.reg = exchanged_index(source.reg);
+    source.reg = exchanged_index_register(source.reg);
   }
   RegisterSet saved = left_kind == KIND_PUSH ? 0 : static_cast<RegisterSet>(found->save & ~free);
   std::string body;

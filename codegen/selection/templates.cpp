@@ -28,16 +28,6 @@ constexpr char MNEMONIC_TNZ = '\x1C';   // Z1 to Z4 from here
 constexpr std::uint8_t OP_OR = 156;
 constexpr std::uint8_t OP_OR_ASSIGN = 141;
 
-std::uint8_t exchanged(std::uint8_t reg) {
-  switch (reg) {
-    case REG_X: return REG_Y;
-    case REG_Y: return REG_X;
-    case REG_X_EXT: return REG_Y_EXT;
-    case REG_Y_EXT: return REG_X_EXT;
-    default: return reg;
-  }
-}
-
 bool in_x_family(std::uint8_t reg) { return reg == REG_X || reg == REG_X_EXT; }
 bool in_y_family(std::uint8_t reg) { return reg == REG_Y || reg == REG_Y_EXT; }
 
@@ -377,7 +367,7 @@ bool template_condition(Generator& g, TreeNode& node, char letter, RegisterSet f
 }
 
 std::string operand_text(Generator& g, const Location& operand, int adjust, OperandMode mode, bool exchange) {
-  std::uint8_t reg = exchange ? exchanged(operand.reg) : operand.reg;
+  std::uint8_t reg = exchange ? exchanged_index_register(operand.reg) : operand.reg;
   int indirection = operand.indirection;
   std::string name = operand.name;
   std::int64_t value = operand.offset;

@@ -871,6 +871,21 @@ class Planner {
     return true;
   }
 
+  // The moves that take the value byte by byte: cleared, by mov or push,
+  // through A, or with a register the key does not give pushed around.
+  constexpr bool byte_by_byte() {
+    for (int way = 0; way < 2; ++way) {
+      Planner trial(*this);
+      if (way == 0 ? trial.clear_bytes() || trial.bytes_without_register() : trial.bytes_through_a()) {
+        *this = trial;
+        return true;
+      }
+    }
+    for (std::uint16_t r : {RX, RY, RA})
+      if (with_pushed(r)) return true;
+    return false;
+  }
+
   constexpr bool plan_word() {
     int d = dst_.kind;
     int s = src_.kind;
@@ -897,23 +912,7 @@ class Planner {
         return true;
       }
     }
-    {
-      Planner trial(*this);
-      if (trial.clear_bytes() || trial.bytes_without_register()) {
-        *this = trial;
-        return true;
-      }
-    }
-    {
-      Planner trial(*this);
-      if (trial.bytes_through_a()) {
-        *this = trial;
-        return true;
-      }
-    }
-    for (std::uint16_t r : {RX, RY, RA})
-      if (with_pushed(r)) return true;
-    return false;
+    return byte_by_byte();
   }
 
   // ---- far pointers ----
@@ -977,23 +976,7 @@ class Planner {
         return true;
       }
     }
-    {
-      Planner trial(*this);
-      if (trial.clear_bytes() || trial.bytes_without_register()) {
-        *this = trial;
-        return true;
-      }
-    }
-    {
-      Planner trial(*this);
-      if (trial.bytes_through_a()) {
-        *this = trial;
-        return true;
-      }
-    }
-    for (std::uint16_t r : {RX, RY, RA})
-      if (with_pushed(r)) return true;
-    return false;
+    return byte_by_byte();
   }
 
   int width_;

@@ -79,6 +79,16 @@ inline constexpr std::uint8_t REG_PUSHED = 0x20;
 inline constexpr std::uint8_t REG_PUSHED_POINTER = 0x35;
 
 constexpr bool is_pushed_register(std::uint8_t reg) { return (reg & REG_PUSHED) != 0; }
+// The register with X and Y exchanged, the extended forms too.
+constexpr std::uint8_t exchanged_index_register(std::uint8_t reg) {
+  switch (reg) {
+    case REG_X: return REG_Y;
+    case REG_Y: return REG_X;
+    case REG_X_EXT: return REG_Y_EXT;
+    case REG_Y_EXT: return REG_X_EXT;
+    default: return reg;
+  }
+}
 constexpr std::uint8_t unpushed_register(std::uint8_t reg) { return static_cast<std::uint8_t>(reg & ~REG_PUSHED); }
 
 // Register sets: 16-bit masks.

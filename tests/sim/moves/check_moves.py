@@ -41,6 +41,7 @@ TABLE_NAME = ["8-bit", "16-bit", "16-bit same address", "24-bit", "24-bit same a
 RA, RX, RY = 1, 2, 4
 SENTINEL = {"A": 0x5A, "X": 0x1234, "Y": 0x5678, "cx": [0x11, 0x22, 0x33], "cy": [0x44, 0x55, 0x66]}
 GUARD = 0xEE
+LREG = [0xC1, 0xC2, 0xC3, 0xC4]
 RESULT_BYTES = 20
 
 # Rows these tests do not run, and why: "TABLE LEFT RIGHT NEED SAVE".
@@ -93,10 +94,14 @@ def chosen(rows_of_table, left, right, free):
 
 
 class Case:
-    def __init__(self, ident, row, free, value):
+    def __init__(self, ident, row, free, value, left=None, right=None):
         self.ident, self.row, self.free, self.value = ident, row, free, value
         self.width = WIDTH[row.table]
         self.same = row.table in (2, 4)
+        # The kinds of the operands: the row's, or c_lreg (25) where the row
+        # has direct memory.
+        self.left = row.left if left is None else left
+        self.right = row.right if right is None else right
 
 
 def values_for(width, rng):
@@ -123,6 +128,18 @@ def make_cases(rows, rng, only):
                 if row.right == 23:
                     value = 0
                 cases.append(Case(len(cases), row, free, value))
+    # c_lreg as a source and as a destination: its last bytes, moved as
+    # direct memory.
+    for table in (0, 1, 3):
+        if only is not None and table not in only:
+            continue
+        for left, right in ((1, 25), (9, 25), (19, 25), (25, 1), (25, 19), (25, 21)):
+            free = RA | RX | RY
+            row = chosen(by_table[table], 1 if left == 25 else left, 1 if right == 25 else right, free)
+            if row is None or not row.built:
+                continue
+            value = values_for(WIDTH[table], rng)[1]
+            cases.append(Case(len(cases), row, free, value, left, right))
     return cases
 
 
@@ -137,8 +154,13 @@ def operand_setup(case, side, lines):
     """Memory, pointers and index registers of one side (registers after the
     sentinels: the caller orders the two parts)."""
     row, w = case.row, case.width
-    kind = row.left if side == "l" else row.right
+    kind = case.left if side == "l" else case.right
     buf = "_%sbuf" % side
+    if kind == 25:
+        for i in range(4):
+            b = byte_list(case.value, w)[i - (4 - w)] if side == "r" and i >= 4 - w else LREG[i]
+            lines.append("\tmov\tc_lreg+%d,#%d" % (i, b))
+        return []
     regs = []
     if case.same and side == "l":
         return regs
@@ -183,6 +205,8 @@ def same_address_setup(case, lines):
 
 def source_registers(case, lines):
     row, w, v = case.row, case.width, case.value
+    if case.right == 25:
+        return
     if row.right == 18:
         if w == 1:
             lines.append("\tld\ta,#%d" % v)
@@ -200,7 +224,7 @@ def initial_registers(case):
     row, w = case.row, case.width
     state = {"A": SENTINEL["A"], "X": SENTINEL["X"], "Y": SENTINEL["Y"], "cx": list(SENTINEL["cx"]),
              "cy": list(SENTINEL["cy"])}
-    for kind, side in ((row.left, "l"), (row.right, "r")):
+    for kind, side in ((case.left, "l"), (case.right, "r")):
         if case.same and side == "l":
             continue
         base = kind - 9 if 10 <= kind <= 17 else kind
@@ -226,7 +250,8 @@ def build_program(cases, code, path):
     for n, case in enumerate(cases):
         row, w = case.row, case.width
         slot = n * RESULT_BYTES
-        lines.append("; case %d: %s value %x free %x" % (case.ident, row.name(), case.value, case.free))
+        lines.append("; case %d: %s value %x free %x kinds %d %d" % (case.ident, row.name(), case.value, case.free,
+                                                                   case.left, case.right))
         regs = operand_setup(case, "l", lines) + operand_setup(case, "r", lines)
         if case.same:
             same_address_setup(case, lines)
@@ -245,7 +270,10 @@ def build_program(cases, code, path):
             for i in range(w):
                 lines.append("\tpop\ta\n\tld\tresults+%d,a" % (slot + 14 + i))
         lines.append("\tldw\tx,sp\n\tldw\tresults+%d,x" % (slot + 12))
-        if case.same:
+        if case.left == 25:
+            for i in range(4):
+                lines.append("\tld\ta,c_lreg+%d\n\tld\tresults+%d,a" % (i, slot + 14 + i))
+        elif case.same:
             pointer = "_rptr" if w == 2 else "_rfptr"
             for i in range(w):
                 lines.append("\tld\ta,%s+%d\n\tld\tresults+%d,a" % (pointer, i, slot + 14 + i))
@@ -270,7 +298,13 @@ def check_case(case, kept, start_sp, rbuf):
     mask = (1 << (8 * w)) - 1
     expected &= mask
     # The destination's value.
-    if row.left == 18:
+    if case.left == 25:
+        found = 0
+        for b in kept[14 + 4 - w:18]:
+            found = (found << 8) | b
+        if kept[14:14 + 4 - w] != LREG[:4 - w]:
+            failures.append("c_lreg's first bytes changed to %s" % kept[14:14 + 4 - w])
+    elif row.left == 18:
         found = a if w == 1 else ((x & 0xFF) << 8) | a
     elif row.left in (19, 20):
         reg, ext = (x, cx) if row.left == 19 else (y, cy)
@@ -279,7 +313,7 @@ def check_case(case, kept, start_sp, rbuf):
         found = 0
         for b in memory[:w]:
             found = (found << 8) | b
-        if is_memory(row.left) and not case.same and memory[w] != GUARD:
+        if is_memory(case.left) and not case.same and memory[w] != GUARD:
             failures.append("the byte after the destination changed to %02x" % memory[w])
     if found != expected:
         failures.append("value %0*x, expected %0*x" % (2 * w, found, 2 * w, expected))
@@ -336,7 +370,7 @@ def main():
     case_file = os.path.join(work, "cases.txt")
     with open(case_file, "w") as f:
         for c in cases:
-            f.write("%d %d %d %d %x %d\n" % (c.ident, c.row.table, c.row.left, c.row.right, c.free, c.value))
+            f.write("%d %d %d %d %x %d\n" % (c.ident, c.row.table, c.left, c.right, c.free, c.value))
     made = run([moveexec, case_file])
     if made.returncode != 0:
         sys.exit("moveexec failed: " + made.stderr + made.stdout[-2000:])

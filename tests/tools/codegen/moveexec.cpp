@@ -17,7 +17,8 @@
 // or the far pointers _lfptr, _rfptr; kinds 16 and 17 at c_x:X and c_y:Y
 // with the register holding the address); stack slots at frame offsets 0
 // and 4 (OFST is 0); a far address constant is _rbuf. The same-address
-// tables move into the pointer _rptr (_rfptr) through itself.
+// tables move into the pointer _rptr (_rfptr) through itself. c_lreg
+// (kind 25) holds a value in its last bytes.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -107,6 +108,7 @@ Location place(int kind, bool left, int table, std::int32_t value) {
       break;
     case 23: break;
     case 24: where.reg = REG_SP; break;
+    case 25: where.reg = REG_C_LREG; break;
     default: break;
   }
   if (where.indirection > 0) where.flags |= LOC_MEMORY;
@@ -117,6 +119,9 @@ Location place(int kind, bool left, int table, std::int32_t value) {
 // The row the handler takes: the first of the table with both kinds whose
 // need is free.
 int chosen_row(int table, int left, int right, RegisterSet free) {
+  // c_lreg is taken as memory at a direct address.
+  if (left == KIND_C_LREG) left = KIND_DIRECT;
+  if (right == KIND_C_LREG) right = KIND_DIRECT;
   std::span<const MoveRow> rows = move_table(static_cast<MoveTableId>(table));
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].left_kind == left && rows[i].right_kind == right && (rows[i].need & ~free) == 0)
