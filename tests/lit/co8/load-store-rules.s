@@ -1059,4 +1059,41 @@ FL:
 ; CHECK-NEXT:	ldw	_s,x
 ; CHECK-NEXT:	ldw	_s+2,y
 ; CHECK-NEXT:	ret{{	}}
-
+; Twice a value is compared without wrap-around: 200 and 144 (400 in 8
+; bits), 40000 and 14464 (80000 in 16 bits) are no shift apart.
+_twice_wraps:
+FL:
+	ld	a,#200
+	ld	_w,a
+	ld	a,#144
+	ld	_u,a
+	ldw	x,#40000
+	ldw	_p,x
+	ldw	x,#14464
+	ldw	_q,x
+	ret
+FL:
+; CHECK-LABEL:_twice_wraps:
+; CHECK-NEXT:	mov	_w,#200
+; CHECK-NEXT:	mov	_u,#144
+; CHECK-NEXT:	ldw	x,#40000
+; CHECK-NEXT:	ldw	_p,x
+; CHECK-NEXT:	ldw	x,#14464
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	ret{{	}}
+; A volatile load is never replaced by a register copy.
+_copy_volatile_load:
+FL:
+	ldw	x,_p
+	ldw	_q,x
+	ldw	y,_p
+VL:
+	ldw	_r,y
+	ret
+FL:
+; CHECK-LABEL:_copy_volatile_load:
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	ldw	_q,x
+; CHECK-NEXT:	ldw	y,_p
+; CHECK-NEXT:	ldw	_r,y
+; CHECK-NEXT:	ret{{	}}
