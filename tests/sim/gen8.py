@@ -504,6 +504,10 @@ class Function:
             # from them): a call that surely touches the variable.
             self.emit("ldw\tx,#%s" % target)
             self.emit("call\tc_%s" % routine)
+            # The routine's carry and overflow are its own, as after every
+            # run-time call the generator writes.
+            self.emit("rcf")
+            self.emit("rvf")
             self.used.add("c_" + routine)
             self.flags_undefined = True
             self.forget("x", "y")
@@ -545,7 +549,20 @@ class Function:
 
     def alias(self):
         """A variable kept in mind across a line that may touch it."""
-        choice = self.pick.randrange(7)
+        choice = self.pick.randrange(8)
+        if choice == 7:   # a store made again on the fall path of a branch
+            target, label = self.byte(), self.label()
+            self.emit("ld\t%s,a" % target)
+            if self.pick.randrange(3) == 0:
+                self.load_a()
+            self.emit("tnz\t%s" % self.byte())
+            self.emit("%s\t%s" % (self.pick.choice(["jreq", "jrne", "jrmi"]), label))
+            if self.pick.randrange(2):
+                self.load_a()
+            self.emit("ld\t%s,a" % target)
+            self.place(label)
+            self.emit("ld\t%s,a" % self.byte())
+            return
         if choice <= 1:   # a reload after a write through an alias
             if choice == 0 or not self.frame:
                 target, width = (self.byte(), 1) if self.pick.randrange(2) else (self.word(), 2)
