@@ -731,7 +731,10 @@ bool rule_p0(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
   if (x->row() == ROW_CLR || x->width != 0 || (x->defs & MASK_MEMORY) == 0) return false;
   std::string_view m = x->text;
-  if (through_pointer(m) || on_stack(m)) return false;
+  // m may be reached through X or Y, or be a stack slot, as long as the
+  // register or SP keeps its value up to the reload; never through A.
+  const std::uint32_t index = index_registers(m) | (on_stack(m) ? MASK_SP : 0);
+  if (m.find('[') != std::string_view::npos || (x->uses & MASK_A)) return false;
   LineNode* p = previous_straight(x);
   if (p == nullptr || p->row() != ROW_LD || p->keep() ||
       (p->text != "a," + std::string(m) && p->text != std::string(m) + ",a"))
@@ -756,7 +759,7 @@ bool rule_p0(Optimizer& optimizer, RuleCall& call) {
       optimizer.delete_line(x);
       return true;
     }
-    if (q->uses & MASK_MEMORY) return false;
+    if ((q->uses & MASK_MEMORY) || (q->defs & index)) return false;
     if (may_write(*q, m, 1, optimizer.ofst_value)) return false;
     if ((q->defs & (MASK_END | MASK_LABEL_BRANCH | MASK_SP)) || (q->uses & MASK_SP)) return false;
   }

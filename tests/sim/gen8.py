@@ -619,9 +619,17 @@ class Function:
             self.forget(r)
         else:   # an operation on memory that A holds, then A reloaded
             target = self.byte()
+            kind = self.pick.randrange(4)
+            if kind == 0:   # reached through X or Y
+                r = self.pick.choice("xy")
+                self.emit("ldw\t%s,#%s" % (r, target))
+                self.forget(r)
+                target = self.pick.choice(["(%s)" % r, "(0,%s)" % r])
+            elif kind == 1 and self.frame:
+                target = self.local()
             self.emit(self.pick.choice(["ld\ta,%s" % target, "ld\t%s,a" % target]))
             self.emit("%s\t%s" % (self.pick.choice(["inc", "dec", "neg", "cpl", "sll", "srl", "sra", "rlc"]), target))
-            if self.pick.randrange(2):
+            if kind != 0 and self.pick.randrange(2):
                 self.alias_touch(target, 1, write=self.pick.randrange(2) == 0)
             self.emit("ld\ta,%s" % target)
             self.emit("ld\t%s,a" % self.byte())
