@@ -56,7 +56,7 @@ struct LineNode {
   // only: a reference stored without LabelRefs::add is searched for).
   std::uint32_t ref_slot = 0;
   SequenceGroup* group = nullptr;   // code factorization: the instruction's level-1 group
-  std::uint16_t seq = 0;            // code factorization: running number
+  std::uint32_t seq = 0;            // code factorization: running number
   std::uint16_t flags = 0;          // LINE_* kind and marks; an instruction's row
   std::uint16_t width = 0;          // 1 for a word instruction
   std::uint32_t uses = 0;           // what the line reads (instructions only)

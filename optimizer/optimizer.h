@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "optimizer/factorize.h"
 #include "optimizer/line.h"
 #include "optimizer/line_reader.h"
 #include "optimizer/rules/rules.h"
@@ -180,6 +181,7 @@ class Optimizer {
   int labels_made = 0;           // "LC%03d:" labels, counted over the whole file
   std::string_view rule_id;      // identifier of the rule being applied, "" outside rules
   std::array<std::uint8_t, 26> rule_disable_table{};   // bit d of a letter's byte: rule letter+d is off
+  FactorRecords factor_records;   // code factorization's records, kept for the run
 
  private:
   // Puts a freshly parsed line at the tail and sorts it into the chunk.

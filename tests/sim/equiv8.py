@@ -31,7 +31,9 @@ seed and the bytes (by symbol) or registers that differ. Status 0 when all
 agree, 1 on a difference, 2 on a failure of the tools.
 
 With --random N the units are made by gen8.py instead (N functions,
---seed), in batches that fit the 32 Kbytes of code reachable by "call".
+--seed), in batches that fit the 32 Kbytes of code reachable by "call";
+with --repeats they write pieces of code again, for code factorization
+(--co8-options "-f 4").
 With --after FILE the one unit is compared with FILE instead of co8's
 output, which shows what the checker catches.
 """
@@ -749,7 +751,7 @@ def random_units(args):
         count = min(remaining, args.batch)
         units.append(("random seed %d batch %d" % (args.seed, batch),
                       gen8.unit(count, seed=args.seed * 1000 + batch, library=library_names(),
-                                aliasing=args.aliasing)))
+                                aliasing=args.aliasing, repeats=args.repeats)))
         remaining -= count
         batch += 1
     return units
@@ -770,6 +772,8 @@ def main(argv):
     parser.add_argument("--after", metavar="FILE", help="compare the one unit with FILE instead of co8's output "
                         "(to check the checker)")
     parser.add_argument("--random", type=int, default=0, metavar="N", help="check N random functions of gen8.py")
+    parser.add_argument("--repeats", action="store_true", help="random functions write pieces of code again, "
+                        "for code factorization (co8 -f)")
     parser.add_argument("--batch", type=int, default=250, help="random functions per unit")
     parser.add_argument("--aliasing", action="store_true", help="random functions also keep values across lines "
                         "that may touch them through pointers or calls")

@@ -2,7 +2,7 @@
 """Writes random assembly units in the code generator's style, to feed
 equiv8.py.
 
-usage: gen8.py [--seed S] [--functions N] [-o FILE]
+usage: gen8.py [--seed S] [--functions N] [--aliasing] [--repeats] [-o FILE]
 
 Each function sits between "FL:" markers after its entry label, with a
 frame ("OFST:\tset\t" and a stack adjustment) or without, and is made of
@@ -20,6 +20,11 @@ across a line that may touch it through a pointer (X or Y loaded with its
 address, a pointer variable, the address of a stack slot) or a call, and
 store a variable that such a line may read before it is stored again: the
 sequences where a redundant load or a dead store is removed wrongly.
+
+With --repeats a function also writes some of its straight-line pieces
+(loads, stores, arithmetic, calls without stacked arguments, pushes and
+pops, volatile accesses) again in other places, and its returns share two
+path numbers, so that code factorization (co8 -f) finds runs to extract.
 
 The same seed gives the same text. Data live in external byte, word and
 long variables (_b0.._b7, _w0.._w3, _l0, _l1; page zero: _z0, _z1) and a
@@ -56,9 +61,11 @@ def offset(value):
 
 
 class Function:
-    def __init__(self, name, pick, routines, far_routines, counter, aliasing=False):
+    def __init__(self, name, pick, routines, far_routines, counter, aliasing=False, repeats=False):
         self.name = name
         self.aliasing = aliasing
+        self.repeats = repeats
+        self.pieces = []                 # straight-line pieces written again with --repeats
         self.pick = pick
         self.routines = routines
         self.routines_far = far_routines
@@ -297,8 +304,9 @@ class Function:
         if self.pending:
             self.place(self.pending.pop(self.pick.randrange(len(self.pending))))
 
-    def push_pop(self, body):
-        """A push, some statements that may use the stack, a pop."""
+    def push_pop(self, body, body_only=False):
+        """A push, some statements that may use the stack, a pop (with
+        body_only, nothing between them reads the pushed value)."""
         width = self.pick.choice([1, 2])
         if width == 1:
             self.emit("push\t%s" % self.pick.choice(["a", "a", self.immediate(), self.byte()]))
@@ -307,7 +315,7 @@ class Function:
         self.depth += width
         for _ in range(self.pick.randrange(4)):
             body()
-        if self.pick.randrange(3) == 0:
+        if self.pick.randrange(3) == 0 and not body_only:
             self.emit("ld\ta,(1,sp)" if width == 1 else "ldw\tx,(1,sp)")
             self.forget("x")
         self.depth -= width
@@ -318,14 +326,14 @@ class Function:
             self.emit("popw\t%s" % r)
             self.forget(r)
 
-    def call(self):
+    def call(self, stacked=True):
         self.flags_undefined = True
         if self.routines and self.pick.randrange(2):
             self.call_routine()
             return
         name = self.pick.choice(FUNCTIONS)
         self.used.add(name)
-        arguments = self.pick.randrange(3)
+        arguments = self.pick.randrange(3) if stacked else 0
         start = None
         if arguments:
             start = self.label()
@@ -391,6 +399,8 @@ class Function:
             kinds += ["branch", "branch", "branch", "jump", "place", "place", "loop", "early_return", "idiom"]
         if self.aliasing:
             kinds += ["alias"] * (len(kinds) // 2)
+        if self.repeats and self.depth == 0:
+            kinds += ["repeat"] * 4
         kind = self.pick.choice(kinds)
         if kind == "push_pop":
             self.push_pop(lambda: self.statement(in_loop=True) if self.pick.randrange(2) else self.load_a())
@@ -408,6 +418,36 @@ class Function:
         else:
             getattr(self, kind)()
 
+    def repeat(self):
+        """A straight-line piece written before, again; or a new one. Pieces
+        are made and written again with nothing pushed, name no label and
+        index no register that they do not load themselves."""
+        if self.pieces and self.pick.randrange(3):
+            self.lines += self.pick.choice(self.pieces)
+            self.forget("x", "y")
+            self.flags_undefined = True
+            return
+        saved, self.pointer = self.pointer, {"x": None, "y": None}
+        start = len(self.lines)
+        simple = ["load_a", "load_a", "load_index", "store", "store", "arithmetic_a", "arithmetic_index", "bits",
+                  "pseudo_register"]
+        for _ in range(self.pick.randrange(2, 7)):
+            kind = self.pick.choice(simple + ["call", "push_pop", "volatile"])
+            if kind == "call":
+                self.call(stacked=False)
+            elif kind == "push_pop":
+                self.push_pop(lambda: getattr(self, self.pick.choice(simple))(), body_only=True)
+            elif kind == "volatile":
+                self.used.add("_port")
+                self.emit(self.pick.choice(["ld\ta,_port", "ld\t_port,a"]))
+                self.lines.append("VL:")
+            else:
+                getattr(self, kind)()
+        self.pointer = saved
+        self.forget("x", "y")
+        self.flags_undefined = True
+        self.pieces.append(self.lines[start:])
+
     def loop(self):
         """A loop counted down in _n, which nothing else writes."""
         self.used.add("_n")
@@ -422,7 +462,7 @@ class Function:
     def epilogue(self):
         self.paths += 1
         self.used.add("_path")
-        self.emit("mov\t_path,#%d" % self.paths)
+        self.emit("mov\t_path,#%d" % (self.pick.randrange(1, 3) if self.repeats else self.paths))
         returned = self.returned
         if returned == "a":
             self.load_a()
@@ -649,9 +689,9 @@ class Function:
         return self.lines
 
 
-def unit(functions, seed=1, library=frozenset(), aliasing=False):
+def unit(functions, seed=1, library=frozenset(), aliasing=False, repeats=False):
     """The text of a unit of random functions (with aliasing: also the
-    sequences of Function.alias)."""
+    sequences of Function.alias; with repeats: pieces written again)."""
     pick = random.Random(seed)
     routines = {name for name in ROUTINES if "c_" + name in library}
     counter = [0]
@@ -659,7 +699,7 @@ def unit(functions, seed=1, library=frozenset(), aliasing=False):
     used = set()
     for k in range(functions):
         function = Function("_r%d" % k, pick, routines, {"d_" + n for n in routines if "d_" + n in library},
-                            counter, aliasing)
+                            counter, aliasing, repeats)
         lines += function.text(pick.randrange(6, 22))
         used |= function.used
     data = sorted(n for n in used if n not in FUNCTIONS and (n in PAGE_ZERO or not n.startswith(("c_", "d_"))))
@@ -681,11 +721,12 @@ def main(argv):
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--functions", type=int, default=10)
     parser.add_argument("--aliasing", action="store_true", help="also values kept across lines that may touch them")
+    parser.add_argument("--repeats", action="store_true", help="write pieces of code again (for co8 -f)")
     parser.add_argument("-o", "--output")
     args = parser.parse_args(argv)
     sys.path.insert(0, HERE)
     import equiv8
-    text = unit(args.functions, args.seed, equiv8.library_names(), args.aliasing)
+    text = unit(args.functions, args.seed, equiv8.library_names(), args.aliasing, args.repeats)
     if args.output:
         with open(args.output, "w") as f:
             f.write(text)
