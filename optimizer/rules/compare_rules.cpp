@@ -1,6 +1,8 @@
 // Compare and memory-operation rules: compares and tests whose flags are
 // dead or already known, compares with small constants, operations on
 // memory that a register holds, and operands put the other way round.
+#include <vector>
+
 #include "optimizer/operand_text.h"
 #include "optimizer/rules/rule_walks.h"
 #include "optimizer/rules/rule_support.h"
@@ -322,13 +324,6 @@ int inverse_word_row(std::string_view mnemonic) {
   return -1;
 }
 
-// A line that may read or write a place that its text does not name: an
-// access through an index register, the stack or a pointer, or a call.
-bool may_touch_unnamed_memory(const LineNode& line) {
-  return line.row() == ROW_CALL || line.row() == ROW_CALLF || line.is_bare_call() ||
-         (line.defs & MASK_ROUTINE) || indexed_or_indirect(line, true);
-}
-
 }  // namespace
 
 bool rule_i4(Optimizer& o, RuleCall& call) {
@@ -423,6 +418,130 @@ bool rule_i4(Optimizer& o, RuleCall& call) {
   finish(true);
   o.delete_line(x);
   ++o.destructions;
+  return true;
+}
+
+}  // namespace optimizer
+
+namespace optimizer {
+
+using namespace rules;
+
+namespace {
+
+// How far M4 looks back: a recomputation further away is not worth the
+// walk.
+constexpr std::size_t RECOMPUTATION_REACH = 64;
+
+// What M4 follows through the paired lines: registers, pseudo registers
+// and flags.
+constexpr std::uint32_t TRACKED_BITS = MASK_A | MASK_X | MASK_Y | MASK_C_X | MASK_C_Y | MASK_FLAGS;
+
+}  // namespace
+
+// "ld a,_i / clrw x / ld xl,a / sllw x / addw x,#_t" computed a second time
+// with nothing between that changes its inputs or X: the second run goes.
+// Walking back from both runs in step pairs equal lines until every
+// register the second run reads is accounted for; the lines of the second
+// run are then deleted. A store on the first side paired with a load of
+// the same place on the second counts as equal.
+bool rule_m4(Optimizer& o, RuleCall& call) {
+  LineNode* x = call.line;
+  const std::uint32_t reg = x->defs & (MASK_X | MASK_Y);
+  if (reg == 0 || (reg != MASK_X && reg != MASK_Y)) return false;
+  if ((x->defs & MASK_C) && !dead_after(o, x, MASK_C)) return false;
+  std::uint32_t needed = x->uses & TRACKED_BITS;
+  if (x->defs & MASK_A) {
+    if (x->row() != ROW_RLWA || !dead_after(o, x, MASK_A)) return false;
+    needed = MASK_A | MASK_XL | MASK_YL;
+  }
+  bool stack = (x->uses & MASK_SP) != 0;
+  if (x->defs & MASK_SP) return false;
+
+  // 1. The same line earlier on the only path into X. `back` holds the
+  // lines from the one before X backwards: the lines between, then Y, then
+  // the lines before Y as the second walker meets them.
+  std::vector<LineNode*> back;
+  o.path_guard = true;
+  LineNode* y = nullptr;
+  for (LineNode* p = previous_instruction(o, x); p != nullptr; p = previous_instruction(o, p)) {
+    if (p->row() == x->row() && p->text == x->text) {
+      y = p;
+      break;
+    }
+    if (back.size() == RECOMPUTATION_REACH) return false;
+    back.push_back(p);
+  }
+  if (y == nullptr) return false;
+  const std::size_t y_index = back.size();
+  back.push_back(y);
+  bool memory_written = false;   // a store by name between Y and X
+  for (std::size_t i = 0; i < y_index; ++i) {
+    std::string_view first = first_operand(*back[i]);
+    if ((back[i]->defs & MASK_MEMORY) && !first.starts_with('(') && !first.starts_with('[')) memory_written = true;
+  }
+
+  // Whether the place that `reader` reads keeps its value over the lines
+  // back[from .. to-1].
+  auto place_kept = [&](const LineNode* reader, std::size_t from, std::size_t to) {
+    std::string_view place = memory_operand(*reader);
+    const int width = reader->width != 0 ? 2 : 1;
+    for (std::size_t i = from; i < to; ++i)
+      if (may_write_place(*back[i], place, width)) return false;
+    return true;
+  };
+
+  // 2. Two walkers in step: side A back from X, side B back from Y.
+  std::size_t side_a = 0, side_b = y_index + 1;
+  LineNode* after_a = x;
+  while (needed != 0) {
+    if (side_a >= y_index) return false;   // side A ran into Y
+    LineNode* a = back[side_a];
+    // Side A's lines are deleted: a straight run before X of lines that
+    // write only registers and flags, none of them volatile.
+    if (previous_straight(after_a) != a || a->keep() || a->is_branch() ||
+        (a->defs & (MASK_MEMORY | MASK_SP | MASK_END | MASK_FLOW | MASK_I | MASK_ROUTINE)) || (a->uses & MASK_I))
+      return false;
+    if (side_b == back.size()) {
+      if (back.size() == 2 * RECOMPUTATION_REACH) return false;
+      LineNode* p = previous_instruction(o, back.back());
+      if (p == nullptr) return false;
+      back.push_back(p);
+    }
+    LineNode* b = back[side_b];
+    if ((b->defs & MASK_SP) && !(b->uses & MASK_SP)) return false;
+    if (memory_written && (b->uses & MASK_MEMORY) && b->text.size() > 2 && b->text[2] == '[') return false;
+    if (b->defs & MASK_SP) return false;
+    const bool same = a->row() == b->row() && a->text == b->text;
+    // "ld m,r" on side B, "ld r,m" on side A: r is what m holds.
+    const bool store_load = !same && a->row() == b->row() && (a->row() == ROW_LD || a->row() == ROW_LDW) &&
+                            (b->defs & MASK_MEMORY) && !(a->defs & MASK_MEMORY) && swap_operands(a->text) == b->text;
+    if (!same && !store_load) return false;
+    if ((same && (b->uses & MASK_MEMORY)) || store_load)
+      if (!place_kept(b, side_a + 1, side_b)) return false;
+    if ((a->uses | b->uses) & MASK_SP) stack = true;
+    needed = ((a->uses | b->uses) & TRACKED_BITS) | (needed & ~a->defs) | (a->uses & a->defs & MASK_C);
+    after_a = a;
+    ++side_a;
+    ++side_b;
+  }
+
+  // 3. Between Y and side A's first line nothing may change X's register
+  // (nor the stack that a paired line reads); and whatever else side A
+  // writes must be unchanged there too, or dead after X.
+  std::uint32_t others = x->defs;
+  for (std::size_t i = 0; i < side_a; ++i) others |= back[i]->defs;
+  others &= TRACKED_BITS & ~reg;
+  std::uint32_t changed = 0;
+  for (std::size_t i = side_a; i < y_index; ++i) {
+    if ((back[i]->defs & reg) || (stack && (back[i]->defs & MASK_SP))) return false;
+    changed |= back[i]->defs;
+  }
+  if ((changed & others) && !dead_after(o, x, changed & others)) return false;
+
+  // 4. Side A goes, X with it.
+  for (std::size_t i = 0; i < side_a; ++i) destroy(o, back[i]);
+  destroy(o, x);
   return true;
 }
 

@@ -113,4 +113,36 @@ bool indexed_or_indirect(const LineNode& line, bool stack) {
   return false;
 }
 
+bool may_touch_unnamed_memory(const LineNode& line) {
+  return line.row() == ROW_CALL || line.row() == ROW_CALLF || line.is_bare_call() || (line.defs & MASK_ROUTINE) ||
+         indexed_or_indirect(line, true);
+}
+
+namespace {
+
+bool names_place(const LineNode& line, std::string_view place, int width) {
+  const int line_width = line.width != 0 ? 2 : 1;
+  for (std::string_view operand : {first_operand(line), second_operand(line)})
+    if (!operand.empty() && compare_operand_offsets(operand, line_width, place, width) != OFFSETS_APART) return true;
+  return false;
+}
+
+}  // namespace
+
+bool may_write_place(const LineNode& line, std::string_view place, int width) {
+  if (!(line.defs & MASK_MEMORY)) return false;
+  return may_touch_unnamed_memory(line) || names_place(line, place, width);
+}
+
+bool may_touch_place(const LineNode& line, std::string_view place, int width) {
+  if (!((line.uses | line.defs) & MASK_MEMORY)) return false;
+  return may_touch_unnamed_memory(line) || names_place(line, place, width);
+}
+
+std::string_view memory_operand(const LineNode& line) {
+  std::string_view first = first_operand(line), second = second_operand(line);
+  if (!second.empty() && register_operand_mask(second) == 0 && !second.starts_with('#')) return second;
+  return first;
+}
+
 }  // namespace optimizer::rules

@@ -101,4 +101,21 @@ void destroy(Optimizer& optimizer, LineNode* line);
 // with `stack`.
 bool indexed_or_indirect(const LineNode& line, bool stack = false);
 
+// A line that may read or write a place that its text does not name: an
+// access through an index register, the stack or a pointer, or a call (no
+// routine is known to leave memory alone).
+bool may_touch_unnamed_memory(const LineNode& line);
+
+// Whether a line may write the byte (width 1) or word (width 2) at
+// `place`, an operand text: a write through a pointer, the stack or a call
+// may write anything; a write by name counts when one of its operands is
+// the place or lies next to it.
+bool may_write_place(const LineNode& line, std::string_view place, int width);
+// The same for a read or a write.
+bool may_touch_place(const LineNode& line, std::string_view place, int width);
+
+// The memory operand of a line that reads or writes memory by name: the
+// operand that is neither a register nor an immediate ("_v" of "ld a,_v").
+std::string_view memory_operand(const LineNode& line);
+
 }  // namespace optimizer::rules

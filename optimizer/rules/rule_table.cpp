@@ -54,8 +54,8 @@ namespace {
 constexpr Rule B6{"B6", rule_b6};
 constexpr Rule F0{"F0", rule_f0, late_on_every_line};
 constexpr Rule M2{"M2", rule_m2, late_on_every_line};
-constexpr Rule M3{"M3", nullptr, late_on_every_line};
-constexpr Rule S5{"S5", nullptr, late_on_every_line};
+constexpr Rule M3{"M3", rule_m3, late_on_every_line};
+constexpr Rule S5{"S5", rule_s5, late_on_every_line};
 // Branch rules.
 constexpr Rule A2{"A2", rule_a2};
 constexpr Rule B1{"B1", rule_b1};
@@ -88,7 +88,7 @@ constexpr Rule P2{"P2", rule_p2};
 constexpr Rule P3{"P3", rule_p3};
 constexpr Rule P4{"P4", rule_p4};
 constexpr Rule R1{"R1", rule_r1};
-constexpr Rule R2{"R2", nullptr};
+constexpr Rule R2{"R2", rule_r2};
 constexpr Rule T3_COPY{"T3", rule_t3_copy};   // register copy turned into a load
 constexpr Rule T3_PAIR{"T3", rule_t3_pair};   // reload through a copied pointer
 constexpr Rule T4{"T4", rule_t4};
@@ -117,7 +117,7 @@ constexpr Rule C3{"C3", rule_c3, late_compare_immediate};
 constexpr Rule I4{"I4", rule_i4};
 constexpr Rule M0{"M0", rule_m0};
 constexpr Rule M1{"M1", rule_m1};
-constexpr Rule M4{"M4", nullptr};
+constexpr Rule M4{"M4", rule_m4};
 constexpr Rule S4{"S4", rule_s4};
 constexpr Rule T0{"T0", rule_t0};
 constexpr Rule T1_MEMORY{"t1", rule_t1};   // the one identifier in lower case

@@ -107,9 +107,12 @@ bool rule_s4(Optimizer&, RuleCall&);   // compare turned into subtraction
 bool rule_m0(Optimizer&, RuleCall&);   // operations on memory and dead operations
 bool rule_m1(Optimizer&, RuleCall&);   // reordered operands
 bool rule_i4(Optimizer&, RuleCall&);   // arithmetic undone after a store
+bool rule_m4(Optimizer&, RuleCall&);   // repeated computation of X or Y
 // Label rules (rules/label_rules.cpp).
 bool rule_f0(Optimizer&, RuleCall&);   // cross-jumping
+bool rule_m3(Optimizer&, RuleCall&);   // loads that every way into a label provides
 bool rule_m2(Optimizer&, RuleCall&);   // hoisting a common successor
+bool rule_s5(Optimizer&, RuleCall&);   // sinking a store out of a loop
 // Loads and stores (load_store_rules.cpp).
 bool rule_c0(Optimizer&, RuleCall&);
 bool rule_c4(Optimizer&, RuleCall&);   // a second clear of a word register
@@ -133,6 +136,7 @@ bool rule_p2(Optimizer&, RuleCall&);
 bool rule_p3(Optimizer&, RuleCall&);
 bool rule_p4(Optimizer&, RuleCall&);
 bool rule_r1(Optimizer&, RuleCall&);
+bool rule_r2(Optimizer&, RuleCall&);
 bool rule_t3_copy(Optimizer&, RuleCall&);
 bool rule_t3_pair(Optimizer&, RuleCall&);
 bool rule_t4(Optimizer&, RuleCall&);

@@ -473,4 +473,33 @@ bool rule_r1(Optimizer& optimizer, RuleCall& call) {
   return true;
 }
 
+// "ld xl,a / rrwa x ... rlwa x" where only X goes on (A is dead, so the
+// rlwa no longer reads XH): the rotations cancel, and X ends as it was
+// with A in its low byte, which "ld xl,a" at the rlwa's place gives.
+bool rule_r2(Optimizer& optimizer, RuleCall& call) {
+  LineNode* x = call.line;
+  const std::uint32_t reg = register_operand_mask(first_operand(*x));
+  if (x->row() != ROW_RLWA || (reg != MASK_X && reg != MASK_Y) || (x->uses & (MASK_XH | MASK_YH))) return false;
+  const std::uint32_t low = reg == MASK_X ? MASK_XL : MASK_YL;
+  // The writer of the register, with nothing between that reads it: the
+  // lines between see the register as it was before the rotation.
+  LineNode* w = previous_straight(x);
+  while (w != nullptr && !(w->defs & reg)) {
+    if ((w->uses & reg) || w->is_branch()) return false;
+    w = previous_straight(w);
+  }
+  if (w == nullptr || w->row() != ROW_RRWA || w->text != x->text || w->keep()) return false;
+  LineNode* load = previous_straight(w);
+  if (load == nullptr || load->row() != ROW_LD || load->keep() || register_operand_mask(first_operand(*load)) != low ||
+      register_operand_mask(second_operand(*load)) != MASK_A)
+    return false;
+  // N and Z come from other values now.
+  if (!dead_after(optimizer, w, NZ) || !dead_after(optimizer, x, NZ)) return false;
+  optimizer.move_line_after(load, x);
+  destroy(optimizer, w);
+  destroy(optimizer, x);
+  call.cursor = load;
+  return true;
+}
+
 }  // namespace optimizer

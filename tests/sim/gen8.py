@@ -482,8 +482,9 @@ class Function:
     def idiom(self):
         """A few lines as the generator writes them for common C: a flag
         into a word, an operand used twice, a value stored off and restored,
-        the same work on both ways of a test."""
-        choice = self.pick.randrange(6)
+        the same work on both ways of a test, an index computed twice, a
+        running value stored in a loop."""
+        choice = self.pick.randrange(8)
         byte, other = self.byte(), self.byte()
         if choice == 0:   # x = (a < b)
             after = self.label()
@@ -511,6 +512,34 @@ class Function:
                 self.emit("addw\t%s,%s" % (r, k))
             self.emit("ldw\t%s,%s" % (self.word(), r))
             self.forget(r)
+        elif choice == 6:   # p = &t[i] ... q = &t[i]
+            k = self.immediate(16)
+            for second in (False, True):
+                self.emit("ld\ta,%s" % byte)
+                self.emit("clrw\tx")
+                self.emit("ld\txl,a")
+                self.emit("sllw\tx")
+                self.emit("addw\tx,%s" % k)
+                self.emit("ldw\t%s,x" % self.word())
+                if not second:
+                    self.statement(in_loop=True)
+            self.forget("x")
+        elif choice == 7:   # do { a += ...; m = a; } while (--n); with an early way out
+            self.used.add("_n")
+            self.emit("mov\t_n,#%d" % self.pick.randrange(1, 5))
+            top, out = self.label(), self.label()
+            self.place(top)
+            self.emit(self.pick.choice(["inc\ta", "add\ta,%s" % other, "sub\ta,#3"]))
+            self.emit("ld\t%s,a" % byte)
+            if self.pick.randrange(2):
+                self.emit("cp\ta,%s" % other)
+                self.emit("jreq\t%s" % out)
+            if self.pick.randrange(2):
+                self.statement(in_loop=True)
+            self.emit("dec\t_n")
+            self.emit("jrne\t%s" % top)
+            self.place(out)
+            self.load_a()
         else:   # the same first (or last) line on both ways of a test
             taken, join = self.label(), self.label()
             first = {2: "inc\ta", 3: "sub\ta,%s" % other, 4: None, 5: "ld\ta,%s" % other}[choice]

@@ -166,6 +166,26 @@ FL:
 ; B1-NEXT: add a,_b2
 ; B1-NEXT: jruge L54
 ; B1-NEXT: jreq L52
+; After jrpl (or jrsle, jrule) a jreq is never taken, whatever set the
+; flags: zero is not negative.
+_b1_sign:
+FL:
+	ld	a,_b0
+	add	a,_b1
+	jrpl	L58
+	jreq	L57
+	mov	_path,#1
+	ret
+L57:
+	mov	_path,#3
+	ret
+L58:
+	mov	_path,#4
+	ret
+FL:
+; B1-LABEL: _b1_sign:
+; B1: jrpl L58
+; B1-NEXT: mov _path,#1
 ; A jump through a table jump does not chain.
 _b1_table:
 FL:
@@ -255,9 +275,16 @@ FL:
 ; Z0-NEXT: ld _b4,a
 ; Z0: jrne L68
 ; Z0-NEXT: decw x
-; inc would change V, which is read; a compare says nothing of A alone.
+; inc would change V, which is read; a compare says nothing of A alone,
+; nor do the flags of a run-time routine.
 _z0_guards:
 FL:
+	ldw	x,#_w0
+	call	c_lzmp
+	jrne	L74
+	ld	a,#1
+	ld	_b4,a
+L74:
 	ld	a,_b0
 	jrne	L70
 	ld	a,#1
@@ -273,6 +300,8 @@ L72:
 	ret
 FL:
 ; Z0-LABEL: _z0_guards:
+; Z0: jrne L74
+; Z0-NEXT: ld a,#1
 ; Z0: jrne L70
 ; Z0-NEXT: ld a,#1
 ; Z0: jrne L72
@@ -361,5 +390,5 @@ FL:
 ; T7C-NEXT: ;***** btst _b0,#3 ***** T7
 ; T7C-NEXT: ;***** jrc L100 ***** T7
 ; T7C-NEXT: btjt _b0,#3,L100
-	xref	_b0,_b1,_b2,_b3,_b4,_path,_port,_w0,_w1,_g0,_g1
+	xref	_b0,_b1,_b2,_b3,_b4,_path,_port,_w0,_w1,_g0,_g1,c_lzmp
 	end

@@ -10,6 +10,7 @@
 ; RUN: co8 %only_s4 %s | FileCheck --check-prefix=S4 %s
 ; RUN: co8 %only_m0 %s | FileCheck --check-prefix=M0 %s
 ; RUN: co8 %only_m1 %s | FileCheck --check-prefix=M1 %s
+; RUN: co8 %only_m4 %s | FileCheck --check-prefix=M4 %s
 	switch	.text
 
 ; A compare nobody reads goes; so does the same compare again, unless
@@ -45,8 +46,8 @@ FL:
 ; C1-NEXT: cp a,_b1
 
 ; A compare with zero after a load of the register goes when only N and Z
-; are read. When the flags before describe another register (X), or V or
-; C is read, it stays or becomes a test.
+; are read. When the flags before describe another register (X) or come
+; from a run-time routine, or V or C is read, it stays or becomes a test.
 _c2_zero:
 FL:
 	ld	a,_b0
@@ -61,6 +62,10 @@ FL:
 	ld	a,_b1
 	cp	a,#0
 	jrugt	L12
+	ldw	x,#_w0
+	call	c_getyfx
+	cpw	y,#0
+	jreq	L12
 	mov	_path,#1
 	ret
 L10:
@@ -83,6 +88,8 @@ FL:
 ; C2-NEXT: ld a,_b1
 ; C2-NEXT: cp a,#0
 ; C2-NEXT: jrugt L12
+; C2: call c_getyfx
+; C2-NEXT: tnzw y
 
 ; Compares with 1 and -1 become a decrement or an increment (in the late
 ; phase) when the register and the carry are dead.
@@ -336,6 +343,79 @@ FL:
 ; M1-NEXT: L80:
 ; M1-NEXT: ld a,_b5
 ; M1-NEXT: and a,_b4
-	xref	_b0,_b1,_b2,_b3,_b4,_b5,_b6,_path,_w0,c_getyfx
+
+; An index computed again from the same byte: the second computation goes
+; when nothing between changes the byte or X, and what else it wrote (A
+; here) is dead or unchanged. A store to the byte, a store through a
+; pointer, a call, or A read after it keeps the second computation.
+_m4_again:
+FL:
+	ld	a,_b0
+	clrw	x
+	ld	xl,a
+	sllw	x
+	addw	x,#100
+	ldw	_w0,x
+	ld	a,_b1
+	ld	_b2,a
+	ld	a,_b0
+	clrw	x
+	ld	xl,a
+	sllw	x
+	addw	x,#100
+	ldw	_w1,x
+	ret
+FL:
+; M4-LABEL: _m4_again:
+; M4-NEXT: ld a,_b0
+; M4-NEXT: clrw x
+; M4-NEXT: ld xl,a
+; M4-NEXT: sllw x
+; M4-NEXT: addw x,#100
+; M4-NEXT: ldw _w0,x
+; M4-NEXT: ld a,_b1
+; M4-NEXT: ld _b2,a
+; M4-NEXT: ldw _w1,x
+; M4-NEXT: ret
+_m4_guards:
+FL:
+	ld	a,_b0
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w0,x
+	mov	_b0,#3
+	ld	a,_b0
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w1,x
+	ldw	y,#_b0
+	ld	(y),a
+	ld	a,_b0
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w2,x
+	call	_g0
+	ld	a,_b0
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w3,x
+	ld	a,_b1
+	ld	_b2,a
+	ld	a,_b0
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w0,x
+	ld	_b3,a
+	ret
+FL:
+; M4-LABEL: _m4_guards:
+; M4-COUNT-5: addw x,#100
+; M4: ret
+	xref	_b0,_b1,_b2,_b3,_b4,_b5,_b6,_path,_w0,_w1,_w2,_w3,_g0,c_getyfx
 	xref.b	_n,c_x
 	end
