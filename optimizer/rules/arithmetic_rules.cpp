@@ -626,19 +626,46 @@ bool rule_b3(Optimizer& optimizer, RuleCall& call) {
 
 namespace {
 
-// A run of one kind of single shift of A next to a line, and how many.
+constexpr std::uint16_t ROW_SWAP = opcode_index("swap");
+constexpr std::uint16_t ROW_RLC = opcode_index("rlc");
+constexpr std::uint16_t ROW_RRC = opcode_index("rrc");
+
+// A run of shifts of A next to a line: "swap a" (four places) mixed with
+// one kind of single shift, or rotations through the carry alone. `count`
+// is how far the run moves the bits of A; `garbage` tells that the places
+// the run moves bits away from are not zero but hold rotated bits (or the
+// carry).
 struct ShiftRun {
   std::vector<LineNode*> lines;
   int count = 0;
+  bool garbage = false;
 };
 
-ShiftRun shifts_of_a(Optimizer& optimizer, LineNode* from, std::uint16_t row, bool backward) {
+// `shift` is the single shift that goes with swaps, `rotate` the rotation
+// through the carry that stands alone; rotations by r count 9 - r, the
+// other way round.
+ShiftRun shifts_of_a(Optimizer& optimizer, LineNode* from, std::uint16_t shift, std::uint16_t rotate, bool backward) {
   ShiftRun run;
+  int rotations = 0;
   for (LineNode* p = backward ? previous_straight(from) : next_straight(optimizer, from);
-       p != nullptr && p->row() == row && !p->keep() && register_operand_mask(p->text) == MASK_A;
+       p != nullptr && !p->keep() && register_operand_mask(p->text) == MASK_A;
        p = backward ? previous_straight(p) : next_straight(optimizer, p)) {
+    if (p->row() == ROW_SWAP && rotations == 0) {
+      run.count += 4;
+      run.garbage = true;
+    } else if (p->row() == shift && rotations == 0) {
+      ++run.count;
+    } else if (p->row() == rotate && run.count == rotations) {
+      ++rotations;
+      ++run.count;
+    } else {
+      break;
+    }
     run.lines.push_back(p);
-    ++run.count;
+  }
+  if (rotations != 0) {
+    run.count = 9 - rotations;
+    run.garbage = true;
   }
   return run;
 }
@@ -651,31 +678,63 @@ bool rule_b4(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
   std::optional<std::int32_t> k = a_immediate(x, ROW_AND);
   if (!k) return false;
+  LineNode* previous = previous_straight(x);
+  // "rlc a / and a,#1" keeps the carry that came in: "clr a / rlc a",
+  // which leaves the carry clear instead of bit 7.
+  if (*k == 1 && previous != nullptr && previous->row() == ROW_RLC && !previous->keep() &&
+      register_operand_mask(previous->text) == MASK_A && dead_after(optimizer, x, MASK_C)) {
+    insert_before(optimizer, previous, "clr a");
+    ++optimizer.modifications;
+    optimizer.delete_line(x);
+    return true;
+  }
   LineNode* next = next_straight(optimizer, x);
   // "and a,#k" / "swap a": "swap a" / "and a,#k'", k with its nibbles exchanged.
-  if (next != nullptr && next->row() == opcode_index("swap") && register_operand_mask(next->text) == MASK_A &&
-      !next->keep()) {
+  if (next != nullptr && next->row() == ROW_SWAP && register_operand_mask(next->text) == MASK_A && !next->keep()) {
     LineNode* after = next_straight(optimizer, next);
-    if (after != nullptr && after->row() == opcode_index("swap")) return false;   // a longer run: left alone
+    if (after != nullptr && after->row() == ROW_SWAP) return false;   // a longer run: left alone
     insert_after(optimizer, next, a_text("and", ((*k << 4) | (*k >> 4)) & 0xff));
     optimizer.delete_line(x);
     return true;
   }
   // Right shifts, the mask, left shifts: ((a >> m) & k) << c is
   // (a shifted by c - m) & (k << c), the bits shifted out either way being
-  // those the mask clears.
-  ShiftRun right = shifts_of_a(optimizer, x, ROW_SRL, true);
-  ShiftRun left = shifts_of_a(optimizer, x, ROW_SLL, false);
-  if (left.count == 0) return false;
-  std::int32_t mask = (*k << left.count) & 0xff;
+  // those the mask clears. Rotations and swaps bring other bits in where
+  // shifts bring zeros: the mask must clear those places.
+  ShiftRun right = shifts_of_a(optimizer, x, ROW_SRL, ROW_RLC, true);
+  ShiftRun left = shifts_of_a(optimizer, x, ROW_SLL, ROW_RRC, false);
+  const int m = right.count, c = left.count;
+  if (c == 0 || m > 7 || c > 7) return false;
+  // Rotating right through the carry brings the carry into the low byte,
+  // which no mask before it clears.
+  if (!left.lines.empty() && left.lines.front()->row() == ROW_RRC) return false;
+  const std::int32_t low_bits = 0xff >> m;
+  if (right.garbage && (*k & ~low_bits)) return false;
+  const std::int32_t kept = *k & low_bits;
+  if (left.garbage && (kept & ~(0xff >> c))) return false;
+  std::int32_t mask = (kept << c) & 0xff;
   LineNode* last = left.lines.back();
-  // The left shifts set C, which the mask does not; no mask is no change.
+  // The shifts leave C otherwise; no mask is no change.
   if (mask == 0 || next_straight(optimizer, last) == nullptr || !dead_after(optimizer, last, MASK_C)) return false;
-  int d = left.count - right.count;
+  const int d = c - m;
+  std::vector<std::string> shifts;
+  if (d >= 7) {
+    shifts.assign(static_cast<std::size_t>(9 - d), "rrc a");
+  } else if (d > 0) {
+    if (d > 3) shifts.push_back("swap a");
+    shifts.insert(shifts.end(), static_cast<std::size_t>(d > 3 ? d - 4 : d), "sll a");
+  } else if (d < -6) {
+    shifts.assign(static_cast<std::size_t>(d + 9), "rlc a");
+  } else if (d < 0) {
+    if (d < -3) shifts.push_back("swap a");
+    shifts.insert(shifts.end(), static_cast<std::size_t>(d < -3 ? -d - 4 : -d), "srl a");
+  }
+  // Never longer than before.
+  if (shifts.size() > right.lines.size() + left.lines.size()) return false;
   LineNode* at = last;
-  for (int i = 0; i < (d > 0 ? d : -d); ++i) at = insert_after(optimizer, at, d > 0 ? "sll a" : "srl a");
+  for (const std::string& text : shifts) at = insert_after(optimizer, at, text);
   insert_after(optimizer, at, a_text("and", mask));
-  int removed = right.count + left.count + 1 - ((d > 0 ? d : -d) + 1);
+  const int removed = static_cast<int>(right.lines.size() + left.lines.size() + 1) - static_cast<int>(shifts.size() + 1);
   for (LineNode* line : right.lines) optimizer.delete_line(line);
   for (LineNode* line : left.lines) optimizer.delete_line(line);
   optimizer.delete_line(x);

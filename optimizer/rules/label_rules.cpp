@@ -16,10 +16,10 @@ using namespace rules;
 
 namespace {
 
-// Instructions that do the same: equal kind, row and marks, and equal text.
-bool same_instruction(const LineNode* a, const LineNode* b) {
-  return ((a->flags ^ b->flags) & ~LINE_MARKS) == 0 && a->text == b->text;
-}
+// Instructions that do the same: equal flags (kind, row, kept) and equal
+// text. The walk marks live only on labels: in an instruction's flags the
+// same bits are part of its row ("swap" and "tnz" differ there alone).
+bool same_instruction(const LineNode* a, const LineNode* b) { return a->flags == b->flags && a->text == b->text; }
 
 // A way into a label by a jump: the jump, and the instruction right before
 // it (text lines passed over), when no label stands between them.

@@ -127,6 +127,9 @@ bool rule_m7(Optimizer&, RuleCall&);
 bool rule_p0(Optimizer&, RuleCall&);
 bool rule_s0(Optimizer&, RuleCall&);   // a reloaded word shifted again
 bool rule_s2(Optimizer&, RuleCall&);
+// Pointers (pointer_rules.cpp).
+bool rule_i0(Optimizer&, RuleCall&);   // an index register for a memory-indirect operand
+bool rule_i1(Optimizer&, RuleCall&);   // an index register for a short-pointer operand
 // Stack, transfers and exchanges (stack_rules.cpp).
 bool rule_e1(Optimizer&, RuleCall&);
 bool rule_e2(Optimizer&, RuleCall&);

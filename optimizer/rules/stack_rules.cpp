@@ -316,14 +316,15 @@ std::uint32_t exchanged(const LineNode& line) {
 
 }  // namespace
 
-// An exchange undone by the same exchange, or of registers that are equal.
+// An exchange undone by the same exchange, or of registers that are equal;
+// "exg a,xl / ... / rlwa x" with A dead after is "ld xh,a".
 bool rule_e1(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
   std::uint32_t pair = exchanged(*x);
   if (pair == 0) return false;
   optimizer.path_guard = true;
   for (LineNode* p = previous_in_path(optimizer, x); p != nullptr; p = previous_in_path(optimizer, p)) {
-    if (p->is_conditional_branch()) return false;
+    if (p->is_conditional_branch()) break;
     if (p->row() == x->row() && exchanged(*p) == pair && !p->keep()) {
       destroy(optimizer, p);
       destroy(optimizer, x);
@@ -335,7 +336,24 @@ bool rule_e1(Optimizer& optimizer, RuleCall& call) {
       destroy(optimizer, x);
       return true;
     }
-    return false;
+    // A copy of one register of the pair into a third would have to take
+    // the other as its source, which no byte transfer of the STM8 can
+    // (only A moves to and from the byte registers): the walk ends here.
+    break;
+  }
+  // The rotation moves XL to XH and A to XL: after the exchange that is A
+  // into XH, with XL as it was.
+  const std::uint32_t index = pair == (MASK_A | MASK_XL) ? MASK_X : pair == (MASK_A | MASK_YL) ? MASK_Y : 0;
+  if (x->row() != ROW_EXG || index == 0) return false;
+  for (LineNode* n = next_straight(optimizer, x); n != nullptr; n = next_straight(optimizer, n)) {
+    if (n->is_branch()) return false;
+    if (((n->uses | n->defs) & pair) == 0) continue;
+    if (n->row() != ROW_RLWA || register_operand_mask(first_operand(*n)) != index || n->keep() ||
+        !dead_after(optimizer, n, MASK_A | NZ))
+      return false;
+    optimizer.remake_line(n, index == MASK_X ? "ld xh,a" : "ld yh,a");
+    destroy(optimizer, x);
+    return true;
   }
   return false;
 }
@@ -352,7 +370,25 @@ bool rule_e2(Optimizer& optimizer, RuleCall& call) {
     optimizer.delete_dead_predecessors(before);
     return true;
   }
-  if (!dead1 && !dead2) return false;
+  if (!dead1 && !dead2) {
+    // "ldw x,m / exgw x,y" is "exgw x,y / ldw y,m": the loaded value goes
+    // straight to where the exchange puts it, with the same flags.
+    if (x->row() != ROW_EXGW) return false;
+    LineNode* load = previous_straight(x);
+    if (load == nullptr || load->row() != ROW_LDW || load->marked_volatile || (load->defs & MASK_MEMORY) ||
+        !(load->uses & MASK_MEMORY) || (load->uses & WORD_REGISTERS) || second_operand(*load).find('[') != std::string_view::npos)
+      return false;
+    const std::uint32_t loaded = register_operand_mask(first_operand(*load));
+    if (loaded != MASK_X && loaded != MASK_Y) return false;
+    if (!optimizer.late_phase_or_request()) return false;
+    const bool kept = load->keep();
+    LineNode* made = insert_after(optimizer, x, "ldw " + std::string(register_letter(loaded == MASK_X ? MASK_Y : MASK_X)) + "," +
+                                                    std::string(second_operand(*load)));
+    if (kept) made->flags |= LINE_KEEP;
+    optimizer.delete_line(load);
+    call.cursor = made;
+    return true;
+  }
   if (x->row() == ROW_EXG && !optimizer.late_phase_or_request()) return false;
   call.cursor = replace(optimizer, x, dead1 ? copy_text(r2, r1) : copy_text(r1, r2));
   return true;

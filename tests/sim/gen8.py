@@ -42,7 +42,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BYTES = ["_b%d" % k for k in range(8)] + ["_z0", "_z1"]
 WORDS = ["_w%d" % k for k in range(4)]
 LONGS = ["_l0", "_l1"]
-PAGE_ZERO = ["_z0", "_z1", "_n", "c_x", "c_y", "c_lreg"]
+# Pointer variables, which only loads read ("[_p0.w]" long, "[_q0]" short
+# from page zero); the checker points them into its window of data.
+POINTERS = ["_p0", "_p1"]
+SHORT_POINTERS = ["_q0"]
+PAGE_ZERO = ["_z0", "_z1", "_n", "c_x", "c_y", "c_lreg"] + SHORT_POINTERS
 FUNCTIONS = ["_g0", "_g1", "_g2"]
 CONDITIONS = ["jreq", "jrne", "jrult", "jruge", "jrugt", "jrule", "jrslt", "jrsge", "jrsgt", "jrsle", "jrmi",
               "jrpl", "jrc", "jrnc", "jrv", "jrnv"]
@@ -124,8 +128,14 @@ class Function:
             value = self.pick.choice([0, 1, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF, self.pick.randrange(65536)])
         return "#%d" % value
 
+    def pointed(self):
+        """A byte through a pointer variable: "[_p0.w]" or "[_q0]"."""
+        name = self.pick.choice(POINTERS + SHORT_POINTERS)
+        self.used.add(name)
+        return "[%s.w]" % name if name in POINTERS else "[%s]" % name
+
     def byte_source(self):
-        choices = ["#", "m", "m"]
+        choices = ["#", "m", "m", "m", "m", "p"]
         if self.frame:
             choices.append("s")
         if self.pointer["x"]:
@@ -137,10 +147,12 @@ class Function:
             return self.local()
         if kind == "x":
             return self.pick.choice(["(x)", "(%d,x)" % self.pick.randrange(8)])
+        if kind == "p":
+            return self.pointed()
         return self.byte()
 
     def byte_destination(self):
-        choices = ["m", "m"]
+        choices = ["m", "m", "m", "m", "p"]
         if self.frame:
             choices.append("s")
         if self.pointer["x"]:
@@ -150,6 +162,8 @@ class Function:
             return self.local()
         if kind == "x":
             return self.pick.choice(["(x)", "(%d,x)" % self.pick.randrange(6)])
+        if kind == "p":
+            return self.pointed()
         return self.byte()
 
     # --- Statements -------------------------------------------------------
@@ -190,6 +204,12 @@ class Function:
             self.emit("ldw\tx,sp")
             self.emit("addw\tx,#%s" % offset(self.depth - self.pick.randrange(self.frame)))
             self.forget("x")
+        elif choice == 6 and self.pick.randrange(2):
+            # A pointer variable, as code that goes through it loads it.
+            name = self.pick.choice(POINTERS + SHORT_POINTERS)
+            self.used.add(name)
+            self.emit("ldw\t%s,%s" % (r, name))
+            self.forget(r)
         else:
             self.emit("ldw\t%s,%s" % (r, self.word()))
             self.forget(r)

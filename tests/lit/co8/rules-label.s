@@ -65,6 +65,26 @@ FL:
 ; F0-NEXT: L212:
 ; F0-NEXT: mov _b3,#1
 
+; Lines that differ only in their mnemonic ("swap" and "tnz" of one byte)
+; are not the same line.
+_f0_rows:
+FL:
+	ld	a,_b0
+	jreq	L216
+	swap	_b1
+	jra	L218
+L216:
+	tnz	_b1
+L218:
+	mov	_path,#1
+	ret
+FL:
+; F0-LABEL: _f0_rows:
+; F0: swap _b1
+; F0-NEXT: jra L218
+; F0-NEXT: L216:
+; F0-NEXT: tnz _b1
+
 ; Both successors of a branch begin with the same line: it moves before
 ; the branch, unless it writes the flag that the branch tests.
 _m2_hoist:

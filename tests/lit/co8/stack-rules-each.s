@@ -3,6 +3,10 @@
 ; (sim.equiv.lit) runs every function here before and after co8 with all
 ; rules.
 ; RUN: co8 %only_rotations %s | FileCheck --check-prefix=R2 %s
+; RUN: co8 %only_i0 %s | FileCheck --check-prefix=I0 %s
+; RUN: co8 %only_i1 %s | FileCheck --check-prefix=I1 %s
+; RUN: co8 %only_e1 %s | FileCheck --check-prefix=E1 %s
+; RUN: co8 %only_e2 %s | FileCheck --check-prefix=E2 %s
 	switch	.text
 
 ; "ld xl,a / rrwa x ... rlwa x" with A dead after: X keeps its high byte
@@ -35,5 +39,152 @@ FL:
 ; R2-NEXT: ldw _w1,x
 ; R2-NEXT: ld a,_b1
 ; R2-NEXT: rlwa x,a
-	xref	_b0,_b1,_b2,_b3,_w0,_w1,_w2
+
+; A memory-indirect operand goes through an index register (in the late
+; phase): loaded before it when a second use of the pointer follows, or a
+; later load of the pointer moves up, or the register already holds the
+; pointer on the way in. A register that is live, or a pointer written on
+; the way, keeps the operand as it is.
+_i0_pointers:
+FL:
+	ld	a,[_p.w]
+	inc	a
+	ld	[_p.w],a
+	ldw	x,_w0
+	ld	a,_b0
+	add	a,[_p.w]
+	add	a,[_p.w]
+	ld	_b1,a
+	ldw	_w1,x
+	ld	a,[_q.w]
+	ld	_b0,a
+	ldw	x,_q
+	ldw	_w0,x
+	ldw	y,_r
+	ld	a,_b1
+	ld	[_r.w],a
+	ldw	_w2,y
+	ret
+FL:
+; I0-LABEL: _i0_pointers:
+; I0-NEXT: ldw x,_p
+; I0-NEXT: ld a,(x)
+; I0-NEXT: inc a
+; I0-NEXT: ld (x),a
+; I0-NEXT: ldw x,_w0
+; I0-NEXT: ld a,_b0
+; I0-NEXT: ldw y,_p
+; I0-NEXT: add a,(y)
+; I0-NEXT: add a,(y)
+; I0-NEXT: ld _b1,a
+; I0-NEXT: ldw _w1,x
+; I0-NEXT: ldw x,_q
+; I0-NEXT: ld a,(x)
+; I0-NEXT: ld _b0,a
+; I0-NEXT: ldw _w0,x
+; I0-NEXT: ldw y,_r
+; I0-NEXT: ld a,_b1
+; I0-NEXT: ld (y),a
+_i0_guards:
+FL:
+	ldw	x,_w0
+	ldw	y,_w1
+	ld	a,[_p.w]
+	inc	a
+	ld	[_p.w],a
+	ldw	_w2,x
+	ldw	_w3,y
+	ldw	y,_r
+	inc	_r+1
+	ld	a,[_r.w]
+	ld	_b2,a
+	ldw	_w2,y
+	ret
+FL:
+; I0-LABEL: _i0_guards:
+; I0: ld a,[_p.w]
+; I0-NEXT: inc a
+; I0-NEXT: ld [_p.w],a
+; I0: inc _r+1
+; I0-NEXT: ld a,[_r.w]
+
+; A short pointer just loaded into X or Y: the access through it takes
+; the register (in the late phase). A write of the pointer between, or of
+; the register, keeps it.
+_i1_short:
+FL:
+	ldw	x,_s
+	ld	a,[_s]
+	ld	_b0,a
+	ldw	y,_s
+	ldw	_w0,y
+	ld	a,[_s]
+	ld	_b1,a
+	ldw	x,_s
+	inc	_s
+	ld	a,[_s]
+	ld	_b2,a
+	ldw	_w1,x
+	ret
+FL:
+; I1-LABEL: _i1_short:
+; I1-NEXT: ldw x,_s
+; I1-NEXT: ld a,(x)
+; I1-NEXT: ld _b0,a
+; I1-NEXT: ldw y,_s
+; I1-NEXT: ldw _w0,y
+; I1-NEXT: ld a,(y)
+; I1: inc _s
+; I1-NEXT: ld a,[_s]
+
+; "exg a,xl" then "rlwa x,a" with A dead: XH takes A, XL stays. A line
+; between that reads A keeps both.
+_e1_rotation:
+FL:
+	ld	a,_b0
+	exg	a,xl
+	mov	_b1,#2
+	rlwa	x,a
+	ldw	_w0,x
+	ld	a,_b0
+	exg	a,xl
+	ld	_b1,a
+	rlwa	x,a
+	ldw	_w1,x
+	ret
+FL:
+; E1-LABEL: _e1_rotation:
+; E1-NEXT: ld a,_b0
+; E1-NEXT: mov _b1,#2
+; E1-NEXT: ld xh,a
+; E1-NEXT: ldw _w0,x
+; E1-NEXT: ld a,_b0
+; E1-NEXT: exg a,xl
+; E1-NEXT: ld _b1,a
+; E1-NEXT: rlwa x,a
+
+; A word loaded into X and exchanged at once is loaded into Y after the
+; exchange (in the late phase), and the exchange of a dead X is a copy; a
+; load through an index register stays.
+_e2_load:
+FL:
+	ldw	x,_w0
+	exgw	x,y
+	ldw	_w1,x
+	ldw	_w2,y
+	ldw	x,(2,x)
+	exgw	x,y
+	ldw	_w1,x
+	ldw	_w2,y
+	ret
+FL:
+; E2-LABEL: _e2_load:
+; E2-NEXT: ldw x,y
+; E2-NEXT: ldw y,_w0
+; E2-NEXT: ldw _w1,x
+; E2-NEXT: ldw _w2,y
+; E2-NEXT: ldw x,(2,x)
+; E2-NEXT: exgw x,y
+	xref	_b0,_b1,_b2,_b3,_w0,_w1,_w2,_w3,_p,_q,_r
+	xref.b	_s
 	end
