@@ -46,8 +46,55 @@ std::string copy_text(std::uint32_t to, std::uint32_t from) {
 
 }  // namespace
 
-// Pops: into memory that is loaded at once, into a dead Y, moved after a
-// line that does not need them, or into a register copied at once.
+namespace {
+
+// "push a / ... / pop a / ld m,a": the store goes right after the push,
+// where the register holds the value the pop gives back, and the push and
+// the pop go. With another register pushed ("pushw x ... popw y / ldw m,y")
+// a copy into the popped register goes before the store. Nothing between
+// may need the stack, change what the store reads, or touch m.
+bool store_after_push(Optimizer& optimizer, LineNode* pop, LineNode* store, std::uint32_t popped) {
+  if (store->marked_volatile || (store->row() != ROW_LD && store->row() != ROW_LDW) || !(store->defs & MASK_MEMORY) ||
+      register_operand_mask(second_operand(*store)) != popped || store->text.starts_with('[') ||
+      (store->text.size() > 1 && store->text[1] == '['))
+    return false;
+  const std::uint32_t flags = store->defs & MASK_FLAGS;
+  if (!dead_after(optimizer, store, flags | popped)) return false;
+  const std::uint16_t push_row = pop->row() == ROW_POP ? ROW_PUSH : ROW_PUSHW;
+  const std::string_view place = first_operand(*store);
+  const int width = store->width != 0 ? 2 : 1;
+  const std::uint32_t read = store->uses & (MASK_A | MASK_X | MASK_Y);
+  for (LineNode* p = previous_straight(pop); p != nullptr; p = previous_straight(p)) {
+    if (p->row() == push_row) {
+      const std::uint32_t pushed = stack_register(*p);
+      // The store's flags now come right after the push.
+      if (pushed == 0 || p->keep() || !dead_after(optimizer, p, flags)) return false;
+      if (pushed == popped) {
+        optimizer.move_line_after(store, p);
+        optimizer.destructions += 2;
+      } else {
+        if (!dead_after(optimizer, p, popped)) return false;
+        LineNode* copy = insert_after(optimizer, p, copy_text(popped, pushed));
+        optimizer.move_line_after(store, copy);
+        optimizer.destructions += 1;
+      }
+      optimizer.delete_line(p);
+      optimizer.delete_line(pop);
+      ++optimizer.modifications;
+      return true;
+    }
+    if ((p->defs & (MASK_SP | read)) || (p->uses & MASK_SP) || p->is_branch() || may_touch_place(*p, place, width) ||
+        (store->keep() && p->keep() && (p->defs & MASK_MEMORY)))
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Pops: into memory that is loaded at once, into a dead Y, stored right
+// after their push, moved after a line that does not need them, or into a
+// register copied at once.
 bool rule_p1(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
   if (x->defs & MASK_I) return false;   // pop cc
@@ -69,6 +116,7 @@ bool rule_p1(Optimizer& optimizer, RuleCall& call) {
     return true;
   }
   if (y == nullptr || y->keep()) return false;
+  if (reg != 0 && store_after_push(optimizer, x, y, reg)) return true;
   // Not a line that writes memory: a pointer may reach the slot the pop reads.
   if ((y->uses & x->defs) == 0 && (y->defs & (x->defs | MASK_MEMORY | MASK_FLOW | MASK_END | MASK_LABEL_BRANCH)) == 0 &&
       (y->uses & (MASK_SP | MASK_FLOW)) == 0 && !y->is_bare_call()) {
@@ -86,6 +134,31 @@ bool rule_p1(Optimizer& optimizer, RuleCall& call) {
   return false;
 }
 
+namespace {
+
+// "ld m,a / ... / push m": "push a", when A still holds what m holds.
+bool push_stored_register(Optimizer& optimizer, LineNode* x, RuleCall& call) {
+  const std::string_view place = x->text;
+  std::uint32_t written = 0;
+  for (LineNode* p = previous_straight(x); p != nullptr; p = previous_straight(p)) {
+    if (p->row() == ROW_LD && (p->defs & MASK_MEMORY) && !(p->uses & (MASK_MEMORY | MASK_IMMEDIATE)) &&
+        first_operand(*p) == place && register_operand_mask(second_operand(*p)) == MASK_A) {
+      if (written & MASK_A) return false;
+      call.cursor = replace(optimizer, x, "push a");
+      return true;
+    }
+    // The pseudo registers change under routines and calls as well.
+    if (may_write_place(*p, place, 1) || p->is_conditional_branch() ||
+        ((p->defs & MASK_C_X) && place.starts_with("c_x")) || ((p->defs & MASK_C_Y) && place.starts_with("c_y")) ||
+        ((p->defs & MASK_SP) && place.starts_with("c_lreg")))
+      return false;
+    written |= p->defs;
+  }
+  return false;
+}
+
+}  // namespace
+
 // A push and the pop that takes the value back with nothing between that
 // needs the stack: both go, or the pop becomes a copy.
 bool rule_p2(Optimizer& optimizer, RuleCall& call) {
@@ -96,10 +169,25 @@ bool rule_p2(Optimizer& optimizer, RuleCall& call) {
   if (memory && (x->text.find('[') != std::string::npos || x->text.starts_with('('))) return false;
   std::uint32_t written = 0;
   LineNode* pop = nullptr;
-  for (LineNode* p = next_straight(optimizer, x); p != nullptr; p = next_straight(optimizer, p)) {
+  // One loop may lie between: its label, with the loop's back branch as
+  // its only reference, and that branch.
+  bool label_met = false;
+  LineNode* loop = nullptr;
+  for (LineNode* p = optimizer.next_in_flow(x, Optimizer::FLOW_RETURN_LABEL); p != nullptr;
+       p = optimizer.next_in_flow(p, Optimizer::FLOW_RETURN_LABEL)) {
+    if (p->is_label()) {
+      if (label_met || p->refs == nullptr || p->refs->count() != 1) break;
+      label_met = true;
+      loop = p;
+      continue;
+    }
     if (is_pop(*p)) {
-      pop = p;
+      if (loop == nullptr) pop = p;
       break;
+    }
+    if (p->is_conditional_branch() && loop != nullptr && p->link == loop) {
+      loop = nullptr;
+      continue;
     }
     if (((p->uses | p->defs) & (MASK_SP | MASK_FLOW)) || p->is_bare_call() || (p->defs & (MASK_END | MASK_LABEL_BRANCH)))
       break;
@@ -123,7 +211,7 @@ bool rule_p2(Optimizer& optimizer, RuleCall& call) {
       }
       if ((p->uses | p->defs) & pushed) break;
     }
-    return false;
+    return memory && push_stored_register(optimizer, x, call);
   }
   std::uint32_t popped = stack_register(*pop);
   if (popped != 0 && dead_after(optimizer, pop, popped)) {

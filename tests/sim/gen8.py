@@ -28,7 +28,9 @@ path numbers, so that code factorization (co8 -f) finds runs to extract.
 
 The same seed gives the same text. Data live in external byte, word and
 long variables (_b0.._b7, _w0.._w3, _l0, _l1; page zero: _z0, _z1) and a
-volatile byte _port; loops count down in _n (page zero); called functions are
+volatile byte _port, and are read and written through the pointer
+variables _p0, _p1 ("[_p0.w]") and _q0 (page zero, "[_q0]"), which the
+code only reads; loops count down in _n (page zero); called functions are
 _g0.._g2.
 """
 

@@ -7,6 +7,9 @@
 ; RUN: co8 %only_i1 %s | FileCheck --check-prefix=I1 %s
 ; RUN: co8 %only_e1 %s | FileCheck --check-prefix=E1 %s
 ; RUN: co8 %only_e2 %s | FileCheck --check-prefix=E2 %s
+; RUN: co8 %only_e3 %s | FileCheck --check-prefix=E3 %s
+; RUN: co8 %only_p1 %s | FileCheck --check-prefix=P1 %s
+; RUN: co8 %only_p2 %s | FileCheck --check-prefix=P2 %s
 	switch	.text
 
 ; "ld xl,a / rrwa x ... rlwa x" with A dead after: X keeps its high byte
@@ -185,6 +188,99 @@ FL:
 ; E2-NEXT: ldw _w2,y
 ; E2-NEXT: ldw x,(2,x)
 ; E2-NEXT: exgw x,y
-	xref	_b0,_b1,_b2,_b3,_w0,_w1,_w2,_w3,_p,_q,_r
-	xref.b	_s
+
+; exgw moves past a line that works on Y only, which then works on X; a
+; name that looks like a register ("_y1") stays as it is.
+_e3_names:
+FL:
+	ldw	y,_y1
+	exgw	x,y
+	ldw	_w0,x
+	ldw	_w1,y
+	ret
+FL:
+; E3-LABEL: _e3_names:
+; E3-NEXT: exgw x,y
+; E3-NEXT: ldw x,_y1
+
+; A popped register stored at once: the store goes right after the push
+; (with a copy between two word registers) and the push and pop go. A
+; line between that writes the store's register keeps them.
+_p1_store:
+FL:
+	push	a
+	mov	_b1,#1
+	pop	a
+	ld	_b0,a
+	ld	a,_b2
+	pushw	x
+	ldw	x,_w1
+	ldw	_w2,x
+	popw	y
+	ldw	_w3,y
+	ldw	x,_w1
+	push	a
+	ld	a,_b2
+	pop	a
+	ld	_b3,a
+	ret
+FL:
+; P1-LABEL: _p1_store:
+; P1-NEXT: ld _b0,a
+; P1-NEXT: mov _b1,#1
+; P1-NEXT: ld a,_b2
+; P1-NEXT: ldw y,x
+; P1-NEXT: ldw _w3,y
+; P1-NEXT: ldw x,_w1
+; P1-NEXT: ldw _w2,x
+; P1-NEXT: ldw x,_w1
+; P1-NEXT: push a
+; P1-NEXT: ld a,_b2
+; P1-NEXT: pop a
+
+; A push and its pop around a loop that leaves the register alone go; a
+; word pushed from X and popped into Y is a copy; a pushed byte that A
+; has just stored is pushed from A.
+_p2_pairs:
+FL:
+	pushw	x
+	mov	_n,#3
+L300:
+	inc	_b0
+	dec	_n
+	jrne	L300
+	popw	x
+	ldw	_w0,x
+	pushw	x
+	ld	a,_b0
+	ld	_b1,a
+	popw	y
+	ldw	_w0,y
+	ldw	_w1,x
+	ld	a,_b2
+	ld	_b3,a
+	push	_b3
+	ld	a,_b0
+	ld	_b1,a
+	pop	a
+	ld	_b4,a
+	ret
+FL:
+; P2-LABEL: _p2_pairs:
+; P2-NEXT: mov _n,#3
+; P2-NEXT: L300:
+; P2-NEXT: inc _b0
+; P2-NEXT: dec _n
+; P2-NEXT: jrne L300
+; P2-NEXT: ldw _w0,x
+; P2-NEXT: ld a,_b0
+; P2-NEXT: ld _b1,a
+; P2-NEXT: ldw y,x
+; P2-NEXT: ldw _w0,y
+; P2-NEXT: ldw _w1,x
+; P2-NEXT: ld a,_b2
+; P2-NEXT: ld _b3,a
+; P2-NEXT: push a
+	xref	_b0,_b1,_b2,_b3,_b4,_w0,_w1,_w2,_w3,_p,_q,_r,_y1
+	xref.b	_s,_n
 	end
