@@ -208,7 +208,8 @@ bool rule_i0(Optimizer& o, RuleCall& call) {
 }
 
 // "ldw x,_p / ... / ld a,[_p]": the access goes through "(x)", which
-// holds what _p holds.
+// holds what _p holds. When the way forward ends before such an access,
+// an access just before the load takes the load in front of it instead.
 bool rule_i1(Optimizer& o, RuleCall& call) {
   LineNode* x = call.line;
   if (!late_pointer_word(*x)) return false;
@@ -217,16 +218,24 @@ bool rule_i1(Optimizer& o, RuleCall& call) {
   const std::uint32_t reg = register_operand_mask(load ? first_operand(*x) : second_operand(*x));
   const std::uint32_t other = reg == MASK_X ? MASK_Y : MASK_X;
   const std::string pattern = "[" + std::string(m) + "]";
-  bool joined = false;   // a label was passed
+  bool joined = false;        // a label was passed
+  bool ended = false;         // a line ended the way forward
+  bool flags_read = false;    // a line read flags that X set
+  std::uint32_t live_flags = x->defs & MASK_FLAGS;
   for (LineNode* q = o.next_in_flow(x, Optimizer::FLOW_RETURN_LABEL); q != nullptr;
        q = o.next_in_flow(q, Optimizer::FLOW_RETURN_LABEL)) {
     if (q->is_label()) {
       joined = true;
       continue;
     }
+    if (q->uses & live_flags) flags_read = true;
+    live_flags &= ~q->defs;
     const int position = operand_position(*q, pattern);
     if (position >= 0) {
-      if (((q->uses | q->defs) & other) || q->keep() || !takes_index(*q, position, reg)) return false;
+      if (((q->uses | q->defs) & other) || !takes_index(*q, position, reg)) {
+        ended = true;
+        break;
+      }
       if (!joined) {
         call.cursor = rewrite_indexed(o, q, position, reg);
         return true;
@@ -238,7 +247,28 @@ bool rule_i1(Optimizer& o, RuleCall& call) {
       rewrite_indexed(o, q, position, reg);
       return true;
     }
-    if (may_write_place(*q, m, 2) || (q->defs & reg)) return false;
+    if (may_write_place(*q, m, 2) || (q->defs & reg)) {
+      ended = true;
+      break;
+    }
+  }
+  if (!load || !ended || flags_read || x->marked_volatile) return false;
+  // Back from the load, on its only way in: an access through the pointer
+  // that the load may precede, with nothing between that touches the
+  // register or the pointer, nor a branch whose other way needs the
+  // register.
+  for (LineNode* p = previous_straight(x); p != nullptr; p = previous_straight(p)) {
+    const int position = operand_position(*p, pattern);
+    if (position >= 0) {
+      if ((p->uses & MASK_FLAGS) || ((p->uses | p->defs) & (reg | other)) || !takes_index(*p, position, reg) ||
+          !load_flags_hidden(o, p))
+        return false;
+      o.move_line_after(x, p->prev);
+      call.cursor = rewrite_indexed(o, p, position, reg);
+      return true;
+    }
+    if (((p->uses | p->defs) & reg) || may_write_place(*p, m, 2)) return false;
+    if (p->is_conditional_branch() && (p->link == nullptr || !o.registers_dead_after(p->link, reg))) return false;
   }
   return false;
 }

@@ -139,6 +139,33 @@ FL:
 ; I1-NEXT: ld a,(y)
 ; I1: inc _s
 ; I1-NEXT: ld a,[_s]
+; The load moves up to an access just before it when the way forward
+; ends without one; a line between that uses the register keeps it.
+_i1_back:
+FL:
+	ld	a,[_s]
+	ld	_b0,a
+	ldw	x,_s
+	ldw	y,_w0
+	inc	_s
+	ldw	_w1,x
+	ld	a,[_s]
+	ldw	_w2,x
+	ldw	x,_s
+	inc	_s
+	ldw	_w1,x
+	ret
+FL:
+; I1-LABEL: _i1_back:
+; I1-NEXT: ldw x,_s
+; I1-NEXT: ld a,(x)
+; I1-NEXT: ld _b0,a
+; I1-NEXT: ldw y,_w0
+; I1-NEXT: inc _s
+; I1-NEXT: ldw _w1,x
+; I1-NEXT: ld a,[_s]
+; I1-NEXT: ldw _w2,x
+; I1-NEXT: ldw x,_s
 
 ; "exg a,xl" then "rlwa x,a" with A dead: XH takes A, XL stays. A line
 ; between that reads A keeps both.
