@@ -9,6 +9,7 @@
 #include "parser/diagnostics.h"
 #include "parser/expressions/expressions.h"
 #include "parser/initialisers/initialisers.h"
+#include "parser/ir_writer/ir_writer.h"
 #include "parser/literal_pool.h"
 #include "parser/lowering/lowering.h"
 #include "parser/names.h"
@@ -19,6 +20,7 @@
 #include "parser/token_stream.h"
 #include "parser/types/spaces.h"
 #include "parser/types/type_rules.h"
+#include "parser/unit/external_declarations.h"
 #include "parser/unit_output.h"
 #include "support/dependency_line.h"
 
@@ -59,6 +61,9 @@ struct Parser {
   Initialisers initialisers{*this};
   // Function bodies before they are written.
   Lowering lowering{*this};
+  // The intermediate-code writer and the file-scope declarations.
+  IrWriter ir{*this};
+  ExternalDeclarations unit{*this};
 };
 
 // Runs cp8 over its command line (the program path first) and returns the

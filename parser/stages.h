@@ -25,6 +25,7 @@
 namespace parser {
 
 struct Parser;
+struct Symbol;
 
 // Defines a "-d" name as if by "#define name value" (a bare name has the
 // value "1"). The text was checked by the front.
@@ -45,5 +46,15 @@ void check_open_conditionals(Parser& parser);
 
 // Writes what the unit still owes at its end (intermediate code only).
 void finish_translation(Parser& parser);
+
+// Called for each file-scope declarator of an object: reads its
+// initialiser, if any, and writes its data. True when the declaration
+// defines the object (it is not extern).
+bool define_external_object(Parser& parser, Symbol& symbol);
+
+// Called for each file-scope declarator of a function, with the line where
+// the declaration began: false when no body follows (a declaration), true
+// after a whole definition (whose records are then written).
+bool parse_function_definition(Parser& parser, Symbol& function, long declaration_line);
 
 }  // namespace parser

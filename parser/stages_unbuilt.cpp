@@ -6,12 +6,22 @@
 
 namespace parser {
 
-// The intermediate code needs the declaration parser. Its main loop will
-// take the lines that Preprocessor::next_line gives, through the token
-// stream, one top-level declaration at a time.
-void translate_unit(Parser& parser) { parser.diagnostics.fatal("intermediate code is not available yet"); }
+bool define_external_object(Parser& parser, Symbol& symbol) {
+  return parser.initialisers.define_external_object(symbol);
+}
 
-// Not reached: translate_unit ends the run.
-void finish_translation(Parser&) {}
+// Prototypes are complete; a body needs the statement parser.
+bool parse_function_definition(Parser& parser, Symbol& function, long) {
+  TokenStream& tokens = parser.tokens;
+  const Token& next = tokens.next_token();
+  const bool identifier_list = function.type->parameters != nullptr && function.type->parameters->type == nullptr;
+  const bool body = next.is(TokenKind::left_brace) ||
+                    (identifier_list && !next.is(TokenKind::semicolon) && !next.is(TokenKind::comma));
+  if (body) parser.diagnostics.fatal("function definitions are not available yet");
+  tokens.unget_token();
+  if (function.storage == StorageClass::none && !function.has(mark::WRITTEN))
+    function.storage = StorageClass::extern_;
+  return false;
+}
 
 }  // namespace parser

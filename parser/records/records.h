@@ -324,6 +324,9 @@ struct ExprNode {
   std::int32_t value = 0;
   std::uint32_t aggregate_size = 0;  // initial-value items of aggregates
   ExprNode* next_item = nullptr;     // the chain of initial-value items or known values
+  // In-line prefix: a statement of an expanded body that comes before the
+  // expression of its wrapper.
+  StmtNode* statement = nullptr;
 
   bool is_leaf() const { return op == ExprOp::leaf; }
   bool has_leaf(std::uint8_t bits) const { return (leaf_flags & bits) != 0; }
