@@ -33,6 +33,9 @@ bool Expressions::convert_to_compound(ExprNode* node) {
   if (value->op == ExprOp::cast && parser_.types.same_type(value->type, target->type)) value = value->left;
   if (value->is_leaf() || !combines_with_store(value->op) || value->left == nullptr || value->right == nullptr)
     return false;
+  // An operation retyped by a narrowing cast, i = (char)(i + 1), is cut
+  // before it is stored: the store does not do it.
+  if (TypeRules::quiet_size(value->type) < TypeRules::quiet_size(target->type)) return false;
   ExprNode* operand = nullptr;
   if (same_expression(value->left, target, false))
     operand = value->right;

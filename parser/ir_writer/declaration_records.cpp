@@ -209,20 +209,8 @@ void IrWriter::write_string_data(std::string_view bytes) {
 void IrWriter::write_address_constant(const ExprNode& expression, unsigned size) {
   out_.tag(size == 1 ? ir::Tag::IR_ADDR_TINY : size == 2 ? ir::Tag::IR_ADDR_NEAR : ir::Tag::IR_ADDR_FAR);
   if (expression.is_leaf() && expression.has_leaf(leaf::NAMED) && expression.symbol != nullptr) {
-    const Symbol& symbol = *expression.symbol;
-    switch (symbol.storage) {
-      case StorageClass::none:
-      case StorageClass::static_:
-      case StorageClass::extern_:
-      case StorageClass::located:
-        write_name_ref(symbol);
-        out_.i32(expression.value);
-        return;
-      default:
-        name_ref(ir::NameRef::null());
-        out_.u32(static_cast<std::uint32_t>(symbol.value) + static_cast<std::uint32_t>(expression.value));
-        return;
-    }
+    write_symbol_place(*expression.symbol, expression.value);
+    return;
   }
   if (expression.is_leaf() && expression.has_leaf(leaf::LITERAL) && expression.literal != nullptr) {
     name_ref(ir::NameRef::label(pool_label(*expression.literal)));
@@ -276,6 +264,25 @@ void IrWriter::flush_constant_pool() {
 
 // ---------------------------------------------------------------------------
 // Names, declarations, types
+
+// Objects of the file scope, statics, externals and located objects are
+// reached by name; the others (locals, parameters) by the number their
+// symbol holds.
+void IrWriter::write_symbol_place(const Symbol& symbol, std::int32_t offset) {
+  switch (symbol.storage) {
+    case StorageClass::none:
+    case StorageClass::static_:
+    case StorageClass::extern_:
+    case StorageClass::located:
+      write_name_ref(symbol);
+      out_.i32(offset);
+      return;
+    default:
+      name_ref(ir::NameRef::null());
+      out_.u32(static_cast<std::uint32_t>(symbol.value) + static_cast<std::uint32_t>(offset));
+      return;
+  }
+}
 
 void IrWriter::write_name_ref(const Symbol& symbol) {
   std::uint16_t number = 0;

@@ -58,19 +58,7 @@ void IrWriter::write_leaf(const ExprNode& node) {
   if (node.has_leaf(leaf::NAMED) && node.symbol != nullptr) {
     const Symbol& symbol = *node.symbol;
     write_type(node.type, symbol.storage == StorageClass::register_ ? 0 : symbol.space);
-    switch (symbol.storage) {
-      case StorageClass::none:
-      case StorageClass::static_:
-      case StorageClass::extern_:
-      case StorageClass::located:
-        write_name_ref(symbol);
-        out_.i32(node.value);
-        break;
-      default:
-        name_ref(ir::NameRef::null());
-        out_.u32(static_cast<std::uint32_t>(symbol.value) + static_cast<std::uint32_t>(node.value));
-        break;
-    }
+    write_symbol_place(symbol, node.value);
     ir::LeafClass leaf_class = ir::LeafClass::IR_CLASS_MEMORY;
     switch (symbol.storage) {
       case StorageClass::auto_:
@@ -193,8 +181,8 @@ void IrWriter::write_arguments(ExprNode* arguments, const Type* function) {
       is_one_byte_scalar(list[0]->type) && is_one_byte_scalar(list[1]->type) && callee_pairs_arguments(function)) {
     const std::uint32_t pair = ((static_cast<std::uint32_t>(list[0]->value) & 0xFF) << 8) |
                                (static_cast<std::uint32_t>(list[1]->value) & 0xFF);
-    ExprNode* merged =
-        parser_.expressions.make_constant(static_cast<std::int32_t>(pair), parser_.records.predefined(BasicType::short_));
+    Type* short_type = parser_.records.predefined(BasicType::short_);
+    ExprNode* merged = parser_.expressions.make_constant(static_cast<std::int32_t>(pair), short_type);
     list.erase(list.begin());
     list[0] = merged;
   }
@@ -239,6 +227,9 @@ bool IrWriter::write_self_assignment(ExprNode* assignment) {
     }
     break;
   }
+  // An operation retyped to a narrower family by a cast is cut before the
+  // store: no operation of the target on itself.
+  if (value->type != nullptr && family_of(value->type) < family_of(target_type)) return false;
   const auto same_target = [&](const ExprNode* operand) {
     return operand != nullptr && parser_.expressions.same_expression(operand, target, true);
   };

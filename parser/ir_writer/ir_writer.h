@@ -152,6 +152,8 @@ class IrWriter final : public DataOutput {
   bool errors_reported() const;
   Label new_label();
   void name_ref(ir::NameRef ref);
+  // The name and offset of a leaf or address constant of the symbol.
+  void write_symbol_place(const Symbol& symbol, std::int32_t offset);
   void write_leaf(const ExprNode& leaf);
   void write_call(ExprNode* call, bool unused);
   bool write_self_assignment(ExprNode* assignment);

@@ -337,9 +337,12 @@ void IrWriter::write_function(Symbol& function, StmtNode* body, long declaration
   out_.tag(ir::Tag::IR_LINE_RANGE);
   out_.u16(line_of(declaration_line));
   out_.u16(line_of(brace_line));
-  if (first_parameter != nullptr && !(first_parameter->type != nullptr && first_parameter->type->is(TypeKind::void_))) {
+  const bool has_first =
+      first_parameter != nullptr && !(first_parameter->type != nullptr && first_parameter->type->is(TypeKind::void_));
+  if (has_first) {
+    const Type* first_type = first != nullptr ? first->type : first_parameter->type;
     out_.tag(ir::Tag::IR_FIRST_ARG_TYPE);
-    write_type(paired ? parser_.records.predefined(BasicType::short_) : first != nullptr ? first->type : first_parameter->type, 0);
+    write_type(paired ? parser_.records.predefined(BasicType::short_) : first_type, 0);
   }
   out_.tag(ir::Tag::IR_ARG_SIZE);
   out_.u32(parameter_size);

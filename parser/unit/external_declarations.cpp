@@ -98,6 +98,8 @@ Symbol* ExternalDeclarations::declare_name(Symbol& declarator) {
   symbol->space = declarator.space;
   symbol->flags |= declarator.flags | mark::DECLARED;
   symbol->value = declarator.value;
+  symbol->first_line = declarator.first_line;
+  symbol->first_column = declarator.first_column;
   if (symbol->storage == StorageClass::inline_) {
     if (is_function(symbol->type))
       symbol->space |= space::INLINE;
@@ -163,49 +165,49 @@ void ExternalDeclarations::parse_external_declaration() {
   bool implicit_reported = false;
 
   for (;;) {
-      Symbol declarator = specifiers;
-      const long line = tokens.next_token().line;
-      tokens.unget_token();
-      if (!declarations.parse_declarator(declarator)) break;
+    Symbol declarator = specifiers;
+    const long line = tokens.next_token().line;
+    tokens.unget_token();
+    if (!declarations.parse_declarator(declarator)) break;
 
-      if (options.extra_checks && implicit_int && !implicit_reported) {
-        diagnostics.report("W5implicit int type in global declaration");
-        implicit_reported = true;
+    if (options.extra_checks && implicit_int && !implicit_reported) {
+      diagnostics.report("W5implicit int type in global declaration");
+      implicit_reported = true;
+    }
+    // With debug information a scalar with a space of its own gets a
+    // type record of its own.
+    if (options.debug && declarator.space != 0 && declarator.type != nullptr) {
+      Type*& described = is_function(declarator.type) ? declarator.type->base : declarator.type;
+      if (is_plain_scalar(described)) {
+        Type* copy = parser_.records.new_type(described->kind, described->base, true);
+        *copy = *described;
+        copy->debug_number = 0;
+        described = copy;
       }
-      // With debug information a scalar with a space of its own gets a
-      // type record of its own.
-      if (options.debug && declarator.space != 0 && declarator.type != nullptr) {
-        Type*& described = is_function(declarator.type) ? declarator.type->base : declarator.type;
-        if (is_plain_scalar(described)) {
-          Type* copy = parser_.records.new_type(described->kind, described->base, true);
-          *copy = *described;
-          copy->debug_number = 0;
-          described = copy;
-        }
-      }
+    }
 
-      Symbol* symbol = nullptr;
-      if (declarator.name == nullptr) {
-        diagnostics.report("missing name in declaration");
-        declarator.name = &parser_.names.intern_name(".noname.");
-        symbol = scratch_record(declarator);
-      } else if (Symbol* first = Declarations::find_symbol(declarator.name, declarations.ordinary_scope, nullptr);
-                 first != nullptr && first->has(mark::DECLARED)) {
-        symbol = redeclare(*first, declarator);
-      } else {
-        symbol = declare_name(declarator);
-      }
-      // A function definition ends the declaration without ";".
-      if (hand_on(symbol, declarator, specifiers, line)) {
-        declarations.declarator_seen = true;
-        return;
-      }
+    Symbol* symbol = nullptr;
+    if (declarator.name == nullptr) {
+      diagnostics.report("missing name in declaration");
+      declarator.name = &parser_.names.intern_name(".noname.");
+      symbol = scratch_record(declarator);
+    } else if (Symbol* first = Declarations::find_symbol(declarator.name, declarations.ordinary_scope, nullptr);
+               first != nullptr && first->has(mark::DECLARED)) {
+      symbol = redeclare(*first, declarator);
+    } else {
+      symbol = declare_name(declarator);
+    }
+    // A function definition ends the declaration without ";".
+    if (hand_on(symbol, declarator, specifiers, line)) {
       declarations.declarator_seen = true;
+      return;
+    }
+    declarations.declarator_seen = true;
 
-      if (!tokens.next_token().is(TokenKind::comma)) {
-        tokens.unget_token();
-        break;
-      }
+    if (!tokens.next_token().is(TokenKind::comma)) {
+      tokens.unget_token();
+      break;
+    }
   }
   tokens.resynchronise_at(TokenKind::semicolon);
   tokens.expect_token(TokenKind::semicolon);

@@ -16,6 +16,19 @@ bool size_unknown(const Symbol& symbol) {
   return symbol.type != nullptr && symbol.type->is(TypeKind::array) && symbol.type->dimension == 0;
 }
 
+// Where the symbol's messages at the end of the unit stand: its first use
+// (a name never declared) or its declarator. Each message of a symbol then
+// stands at a place of its own, so none is dropped as a repeat of the one
+// before.
+Token place_of(const Symbol& symbol) {
+  Token place;
+  place.kind = TokenKind::identifier;
+  place.line = symbol.first_line;
+  place.column = symbol.first_column;
+  place.length = length_of(symbol);
+  return place;
+}
+
 }  // namespace
 
 void ExternalDeclarations::emit_file_scope_objects(bool final) {
@@ -28,12 +41,7 @@ void ExternalDeclarations::emit_file_scope_objects(bool final) {
     if (!symbol->has(mark::DECLARED)) {
       // Used but never declared: reported where it was first used.
       if (final) {
-        Token place;
-        place.kind = TokenKind::identifier;
-        place.line = symbol->first_line;
-        place.column = symbol->first_column;
-        place.length = length_of(*symbol);
-        TokenStream::MessagePlace at(parser_.tokens, place);
+        TokenStream::MessagePlace at(parser_.tokens, place_of(*symbol));
         diagnostics.report("%.*s undefined", length_of(*symbol), name);
       }
       continue;
@@ -43,6 +51,7 @@ void ExternalDeclarations::emit_file_scope_objects(bool final) {
     if (defined_here && !symbol->has(mark::WRITTEN)) {
       if (is_function(*symbol)) {
         if (final && symbol->has(mark::USED)) {
+          TokenStream::MessagePlace at(parser_.tokens, place_of(*symbol));
           diagnostics.report("static function %.*s undefined", length_of(*symbol), name);
           symbol->flags |= mark::WRITTEN;
         }
@@ -52,6 +61,7 @@ void ExternalDeclarations::emit_file_scope_objects(bool final) {
       } else {
         bool write = true;
         if (size_unknown(*symbol)) {
+          TokenStream::MessagePlace at(parser_.tokens, place_of(*symbol));
           diagnostics.report("array size unknown %.*s", length_of(*symbol), name);
           symbol->type->dimension = 1;
         } else if (final && symbol->storage == StorageClass::static_ && !symbol->has(mark::USED) &&
@@ -75,8 +85,10 @@ void ExternalDeclarations::emit_file_scope_objects(bool final) {
       else if (symbol->has(mark::USED))
         writer.write_external_reference(*symbol);
     } else if (symbol->storage == StorageClass::none) {
-      if (size_unknown(*symbol))
+      if (size_unknown(*symbol)) {
+        TokenStream::MessagePlace at(parser_.tokens, place_of(*symbol));
         diagnostics.report("array %.*s size unknown", length_of(*symbol), name);
+      }
       else
         writer.write_declaration(*symbol, DeclarationMode::definition);
     }

@@ -285,6 +285,8 @@ TEST_F(ExpressionsTest, Comparisons) {
 TEST_F(ExpressionsTest, Assignments) {
   const Case cases[] = {
       {"i = i + 1", "(+= i 1:int)"},
+      // A narrowing cast cuts the sum before the store.
+      {"i = (char)(i + 1)", "(= i (+ i 1:int))"},
       {"i = 2 * i", "(<<= i 1:int)"},
       {"i = 1 - i", "(= i (- 1:int i))"},
       {"u /= 8", "(>>= u 3:int)"},
