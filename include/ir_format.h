@@ -175,6 +175,15 @@ enum class Tag : std::uint8_t {
   // A function. IR_FUNCTION_END closes every function's body, debug or not;
   // only the IR_FILE record in front of it depends on -x.
   IR_FUNCTION_BEGIN = 0x86,  // IrNameRef; u16 space word; u32 size of a struct result, else 0
+  // Calling convention of the first two arguments: they travel paired in X
+  // (the first in XH, the second in XL) exactly when the callee's prototype
+  // has two fixed one-byte parameters, not structures or unions, in those
+  // places; a callee without a prototype pairs two one-byte scalar
+  // arguments alike; a variadic callee with one fixed char parameter is
+  // never paired. The one rule holds on both sides: a callee writes
+  // IR_FIRST_ARG_TYPE as short exactly for such a pair, and cp8 merges two
+  // one-byte constant arguments into one short constant (the first in the
+  // high byte) only in a call to a callee that pairs them.
   IR_FIRST_ARG_TYPE = 0xD9,  // IrTypeDescriptor (only with a first parameter that is not void)
   IR_ARG_SIZE = 0xDA,        // u32 total size of the parameters
   IR_FRAME_SIZE = 0x81,      // u32 lowest local offset, negative (only when not 0)
