@@ -17,6 +17,7 @@
 #include "parser/preprocessor.h"
 #include "parser/records/pools.h"
 #include "parser/source_input.h"
+#include "parser/statements/statements.h"
 #include "parser/token_stream.h"
 #include "parser/types/spaces.h"
 #include "parser/types/type_rules.h"
@@ -64,6 +65,8 @@ struct Parser {
   // The intermediate-code writer and the file-scope declarations.
   IrWriter ir{*this};
   ExternalDeclarations unit{*this};
+  // Function bodies and definitions.
+  Statements statements{*this};
 };
 
 // Runs cp8 over its command line (the program path first) and returns the

@@ -24,6 +24,7 @@
 
 namespace parser {
 
+struct ExprNode;
 struct Parser;
 struct Symbol;
 
@@ -56,5 +57,10 @@ bool define_external_object(Parser& parser, Symbol& symbol);
 // the declaration began: false when no body follows (a declaration), true
 // after a whole definition (whose records are then written).
 bool parse_function_definition(Parser& parser, Symbol& function, long declaration_line);
+
+// Called for each declarator of a block: reads its initialiser, if any. An
+// automatic object's initialisation comes back as an assignment to put in
+// the block at the declaration's place; others write their data.
+ExprNode* parse_declaration_initializer(Parser& parser, Symbol& symbol);
 
 }  // namespace parser
