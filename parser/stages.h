@@ -14,10 +14,9 @@
 //                                under -sa, the constant pool
 //
 // Reading goes through parser.input (SourceInput::read_logical_line), so
-// the dependency line, positions and line messages come with it. A stage
+// the dependency line, positions and line messages come with it. A part
 // that is not built yet says so as an error rather than writing output that
-// would look right and be wrong (stages_unbuilt.cpp); each part of the
-// parser replaces its stages there with the real ones.
+// would look right and be wrong.
 #pragma once
 
 #include <string_view>
