@@ -323,6 +323,7 @@ struct Side {
   std::uint16_t through = 0;  // a scratch register that indexes the side instead
   bool loaded = false;       // through: the register holds the pointer itself ("(i,x)")
   bool extended = false;     // through: kinds 16 and 17 reached through the address in c_x or c_y
+  bool copied = false;       // through: kind 6 indexed by a copy of Y in X
 
   constexpr std::uint16_t reg() const { return through != 0 ? through : index_of(kind); }
   constexpr bool steps() const { return (through != 0 && !loaded) || advancing(kind); }
@@ -433,9 +434,19 @@ class Planner {
   // scratch register that starts at 0, when its further bytes are needed.
   constexpr bool index_pointer(Side& side, std::uint16_t avoid) {
     int k = side.kind;
-    if (side.through != 0 || (k != 4 && k != 13 && k != 16 && k != 17)) return true;
+    if (side.through != 0 || (k != 4 && k != 6 && k != 13 && k != 16 && k != 17)) return true;
     Text o = letter(side.op);
     Side& second = other(side);
+    if (k == 6) {
+      // ld has no ([long.w],y): a scratch X counts in its place.
+      if (!copy_allowed_ || (scratch_ & RX) == 0 || ((avoid | second.reg() | value_registers(src_.kind, width_) |
+                                    value_registers(dst_.kind, width_)) & RX) != 0)
+        return true;
+      emit("MWx,y");
+      side.through = RX;
+      side.copied = true;
+      return true;
+    }
     if (k == 16 || k == 17) {
       // The address goes after the page byte, and a register counts the
       // bytes from 0: its own, or the one the other side counts with.
@@ -489,6 +500,11 @@ class Planner {
     }
     if (side.loaded) {
       emit(access(Text("(") + number_text(i) + "," + reg_name(side.through) + ")"));
+      return true;
+    }
+    if (side.copied) {
+      advance(side, i);
+      emit(access(Text("%") + o));
       return true;
     }
     if (side.through != 0) {
@@ -589,6 +605,17 @@ class Planner {
   // Every byte through A, the first byte first (for a push, the last
   // first). A must be usable.
   constexpr bool bytes_through_a() {
+    for (bool copy : {true, false}) {
+      Planner trial(*this);
+      trial.copy_allowed_ = copy;
+      if (trial.bytes_through_a_once()) {
+        *this = trial;
+        return true;
+      }
+    }
+    return false;
+  }
+  constexpr bool bytes_through_a_once() {
     if (!may_use(RA) && dst_.kind != 18 && src_.kind != 18) return false;
     if (width_ > 1 && (!index_pointer(src_, 0) || !index_pointer(dst_, 0))) return false;
     if ((value_registers(dst_.kind, width_) & src_.reg()) != 0) {
@@ -739,7 +766,7 @@ class Planner {
     if (k == 4) {
       if (at == 0) emit(Text("MW") + n + "," + o);
       else if (x) emit(Text("MWx,#II") + number_text(at) + ";MWx,(" + o + ",x)");
-      else return false;
+      else emit(Text("MWy,G") + o + ";MWy,(" + number_text(at) + ",y)");
       return true;
     }
     if (k == 5 || k == 6) {
@@ -982,6 +1009,7 @@ class Planner {
   int width_;
   bool overflow_ = false;  // a template longer than a row holds
   int reserve_ = 0;        // a push: the bytes saved above the reserved ones
+  bool copy_allowed_ = true;  // kind 6 may be indexed by a copy of Y in X
   std::uint16_t scratch_;
   std::uint16_t need_;
   std::uint16_t save_;
