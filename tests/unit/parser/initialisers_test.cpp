@@ -161,6 +161,9 @@ TEST_F(InitialisersTest, Scalars) {
       {"enum e { A, B } v = B;", "space;head v;int1 1;end;"},
       {"int z;", ""},
       {"extern int z;", ""},
+      {"void v;", " | invalid void declaration"},
+      {"extern void w;", ""},
+      {"extern int e = 4;", "space;head e;int2 4;end;"},
   };
   check(std::begin(cases), std::end(cases));
 }
@@ -300,6 +303,7 @@ TEST_F(InitialisersTest, LocalObjects) {
       // An automatic aggregate is copied from a static copy.
       {"int a[3] = {1, 2, 3};", "space;head a;int2 1;int2 2;int2 3;end; => (= a a)"},
       {"struct { char c; } s = {1};", "space;head s;int1 1;end; => (= s s)"},
+      {"struct { char c; } s, t = s;", " => (= t s)"},
       {"int z = ;", " => (= z 0:int) | missing initialization expression"},
       {"extern int e = 1;", " => (= e 1:int) | invalid external initialization"},
       {"typedef int t = 1;", " => (= t 1:int) | invalid local initialization"},
@@ -318,6 +322,27 @@ TEST_F(InitialisersTest, LocalObjects) {
   EXPECT_TRUE(copy->has(parser::mark::HIDDEN));
   EXPECT_EQ(copy->space & parser::space::CONST, parser::space::CONST);
   EXPECT_EQ(parser_test::describe_type(last_symbol()->type), "array[3] char");
+}
+
+// An object defined twice: the second definition is reported, and an
+// extern with an initialiser becomes a plain definition.
+TEST_F(InitialisersTest, DefinitionsOfOneObject) {
+  std::string log;
+  EXPECT_EQ(messages([&] {
+              begin("extern int x = 1;\n= 2;");
+              parser_->initialisers.output = &recorder_;
+              Symbol record{};
+              declarations().parse_decl_specifiers(record, parser::ClassList::any);
+              declarations().parse_declarator(record);
+              Symbol* x = declare(record);
+              EXPECT_TRUE(parser_->initialisers.define_external_object(*x));
+              EXPECT_EQ(x->storage, parser::StorageClass::none);
+              parser_->tokens.expect_token(parser::TokenKind::semicolon);
+              parser_->initialisers.define_external_object(*x);
+              log = recorder_.log;
+            }),
+            "#error cp8 m.c:2(0) redeclared external x\n");
+  EXPECT_EQ(log, "space;head x;int2 1;end;space;head x;int2 2;end;");
 }
 
 TEST_F(InitialisersTest, WithoutIntermediateCodeNothingIsWritten) {
