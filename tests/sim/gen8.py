@@ -24,7 +24,8 @@ sequences where a redundant load or a dead store is removed wrongly.
 With --repeats a function also writes some of its straight-line pieces
 (loads, stores, arithmetic, calls without stacked arguments, pushes and
 pops, volatile accesses) again in other places, and its returns share two
-path numbers, so that code factorization (co8 -f) finds runs to extract.
+path numbers, so that code factorization (co8 -f) finds runs to extract;
+its locals are cleared first.
 
 The same seed gives the same text. Data live in external byte, word and
 long variables (_b0.._b7, _w0.._w3, _l0, _l1; page zero: _z0, _z1) and a
@@ -730,6 +731,12 @@ class Function:
         if self.frame:
             self.lines.append("OFST:\tset\t%d" % self.frame)
             self.emit("subw\tsp,#%d" % self.frame)
+            if self.repeats:
+                # Locals start known: a subroutine called before this point
+                # (code factorization) leaves its return address below the
+                # stack, which a local read before it is written would show.
+                for k in range(self.frame):
+                    self.emit("clr\t(%s,sp)" % offset(-k))
         for _ in range(statements):
             self.statement()
         for label in self.pending:
