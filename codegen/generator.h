@@ -74,6 +74,7 @@ struct CurrentFunction {
   std::int32_t frame_overflow = 0;       // 0, or the temporary offset below -256 a statement reached
   std::uint32_t code_size = 0;           // size estimate of the current code fragment in bytes
   RegisterSet extension_use = 0;         // extension bytes used: SET_X for c_x, SET_Y for c_y
+  RegisterSet prefer_y = 0;              // SET_Y: choose_register takes Y before X
   std::uint32_t relation_need = 0;       // condition flags the current compare must leave valid
 };
 
@@ -112,6 +113,9 @@ class Generator {
   SpaceModifierState space_modifiers;
   DeclarationState declarations;
   TreeArena trees;  // the nodes of the statement being generated
+  // Moves nest through assignments; this many more levels are allowed. It
+  // is back at its full value whenever no move is in progress.
+  int move_budget = 10;
   FunctionCode code;  // the function being generated: its text, blocks and nodes
 };
 

@@ -67,6 +67,15 @@ std::string_view code_text_at(Generator& g, std::uint32_t position) {
 
 std::uint32_t code_end(const Generator& g) { return static_cast<std::uint32_t>(g.code.buffer.text.size()); }
 
+void truncate_code_text(Generator& g, std::uint32_t end, std::uint32_t fragment_start) {
+  CodeBuffer& b = g.code.buffer;
+  // Position 0 is never text; an end past the text is a position of another
+  // buffer and would grow it with garbage.
+  if (end == 0 || end > b.text.size() || fragment_start == 0 || fragment_start > end) internal_error(g, "CHREAD");
+  b.text.resize(end);
+  b.fragment_start = fragment_start;
+}
+
 NodeId new_code_node(Generator& g, std::uint16_t kind, BlockId target, std::uint32_t size) {
   FunctionCode& code = g.code;
   auto id = static_cast<NodeId>(code.nodes.size());

@@ -115,6 +115,10 @@ void append_code_text(Generator& g, std::string_view text);
 std::string_view code_text_at(Generator& g, std::uint32_t position);
 // The write position: the end of the text.
 std::uint32_t code_end(const Generator& g);
+// Discards every text written after end (a write position taken before) and
+// puts the fragment start back where it was then: how a failed attempt of
+// instruction selection takes its code back.
+void truncate_code_text(Generator& g, std::uint32_t end, std::uint32_t fragment_start);
 
 // A new node, not linked yet. A return takes the current line. With debug
 // information, a jump or return made while line records are pending since

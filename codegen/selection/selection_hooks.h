@@ -1,8 +1,6 @@
-// What the code rows need from the selection core: bringing an operand's
-// pointer into an index register (the template steps & and O) and putting a
-// pushed operand back before a row's code uses it. Until the selection core
-// is built, both end the run with an internal error rather than writing
-// wrong code.
+// What the code rows need from the selection core (operand_places.cpp):
+// bringing an operand's pointer into an index register (the template steps
+// & and O) and putting a pushed operand back before a row's code uses it.
 #pragma once
 
 #include "codegen/trees/tree_node.h"

@@ -1,0 +1,697 @@
+// gen_node and gen_by_table: the dispatch on operators and the table-driven
+// generation of an operation in up to five evaluation orders.
+#include <string>
+
+#include "codegen/function/code_buffer.h"
+#include "codegen/generator.h"
+#include "codegen/selection/assignments.h"
+#include "codegen/selection/code_rows.h"
+#include "codegen/selection/gen_state.h"
+#include "codegen/selection/selection.h"
+#include "codegen/selection/selection_hooks.h"
+#include "codegen/selection/special_patterns.h"
+#include "codegen/selection/templates.h"
+#include "include/ir_format.h"
+
+namespace codegen {
+
+namespace {
+
+using ir::Op;
+constexpr std::uint8_t op_of(Op op) { return ir::byte_of(op); }
+
+constexpr std::uint8_t OP_ASSIGN = op_of(Op::IR_OP_ASSIGN);
+constexpr std::uint8_t OP_ADD = op_of(Op::IR_OP_ADD);
+constexpr std::uint8_t OP_MUL = op_of(Op::IR_OP_MUL);
+constexpr std::uint8_t OP_SHL = op_of(Op::IR_OP_SHL);
+constexpr std::uint8_t OP_SHR = op_of(Op::IR_OP_SHR);
+constexpr std::uint8_t OP_OR = op_of(Op::IR_OP_OR);
+constexpr std::uint8_t OP_CAST = op_of(Op::IR_OP_CAST);
+constexpr std::uint8_t OP_COMMA = op_of(Op::IR_OP_COMMA);
+
+// The marks that generation sets on a node; a node generated again starts
+// without them.
+constexpr std::uint16_t GENERATION_MARKS = NEED_POPPED | NEED_HOLDS_RESULT | NEED_RELEASED | NEED_FLAGS_VALID;
+
+// The used-once mark in a pointer's type flags: the indirection over it may
+// consume the pointer's register.
+constexpr SymbolFlags POINTER_USED_ONCE = 0x0800;
+
+unsigned code_of(TypeWord type) { return type_code(type); }
+
+bool same_representation(const Generator& g, TypeWord a, TypeWord b) {
+  return g.types.representation[type_code(a)] == g.types.representation[type_code(b)];
+}
+
+bool in_x(const Location& at) { return at.reg == REG_X || at.reg == REG_X_EXT; }
+
+bool is_relation(std::uint8_t op) {
+  switch (op) {
+    case op_of(Op::IR_OP_LT):
+    case op_of(Op::IR_OP_GE):
+    case op_of(Op::IR_OP_GT):
+    case op_of(Op::IR_OP_LE):
+    case op_of(Op::IR_OP_EQ):
+    case op_of(Op::IR_OP_NE):
+    case op_of(Op::IR_OP_LOGAND):
+    case op_of(Op::IR_OP_LOGOR):
+    case op_of(Op::IR_OP_NOT):
+    case op_of(Op::IR_OP_COND): return true;
+    default: return false;
+  }
+}
+
+bool is_call(std::uint8_t op) {
+  return op == op_of(Op::IR_OP_CALL) || op == op_of(Op::IR_OP_CALL_NOARGS) || op == op_of(Op::IR_OP_ASM) ||
+         op == op_of(Op::IR_OP_ASM_NOARGS);
+}
+
+// The operators of gen_assign: x = -x, x = ~x and the compound assignments
+// that are not and-assign or or-assign.
+bool is_computed_assignment(std::uint8_t op) {
+  switch (op) {
+    case op_of(Op::IR_OP_NEG_SELF):
+    case op_of(Op::IR_OP_COMPL_SELF):
+    case op_of(Op::IR_OP_DIV_ASSIGN):
+    case op_of(Op::IR_OP_SHL_ASSIGN):
+    case op_of(Op::IR_OP_SHR_ASSIGN):
+    case op_of(Op::IR_OP_SUB_ASSIGN):
+    case op_of(Op::IR_OP_MOD_ASSIGN):
+    case op_of(Op::IR_OP_ADD_ASSIGN):
+    case op_of(Op::IR_OP_MUL_ASSIGN):
+    case op_of(Op::IR_OP_XOR_ASSIGN): return true;
+    default: return false;
+  }
+}
+
+// A leaf that is a register variable (its class byte named a register).
+bool is_register_variable(const TreeNode& node) {
+  if (!node.is_leaf()) return false;
+  switch (node.source.reg) {
+    case REG_A:
+    case REG_X:
+    case REG_Y:
+    case REG_XA:
+    case REG_C_LREG:
+    case REG_X_EXT:
+    case REG_Y_EXT: return node.source.indirection == IND_VALUE;
+    default: return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// gen_by_table
+
+struct Attempt {
+  Generator& g;
+  TreeNode& node;
+  TreeNode& left;
+  TreeNode& right;
+  const CodeRow& row;
+  std::uint16_t want;
+  std::uint16_t left_want;
+  std::uint16_t right_want;
+  TypeWord left_type;
+  TypeWord right_type;
+};
+
+enum class Outcome { ready, failed, give_up };
+
+// Generates a first and a second operand in order.
+Outcome in_order(Attempt& a, RegisterSet& free, bool left_first, bool first_ends_search) {
+  Generator& g = a.g;
+  TreeNode& first = left_first ? a.left : a.right;
+  TreeNode& second = left_first ? a.right : a.left;
+  RegisterSet f =
+      gen_node(g, first, left_first ? a.left_want : a.right_want, free, left_first ? a.left_type : a.right_type);
+  if (f == 0) return first_ends_search ? Outcome::give_up : Outcome::failed;
+  bool x_intact = (g.function.intact_registers & SET_X) != 0;
+  f = gen_node(g, second, left_first ? a.right_want : a.left_want, f, left_first ? a.right_type : a.left_type);
+  if (f == 0) return Outcome::failed;
+  if (in_x(first.result) && x_intact && (g.function.intact_registers & SET_X) == 0) return Outcome::failed;
+  free = f;
+  return Outcome::ready;
+}
+
+// Strategy 2: the right operand into a register or an immediate, kept safe,
+// then the left.
+Outcome right_spilled_first(Attempt& a, RegisterSet& free) {
+  Generator& g = a.g;
+  RegisterSet f = gen_node(g, a.right, static_cast<std::uint16_t>(a.right_want | 0x94), free, a.right_type);
+  if (f == 0) return Outcome::give_up;
+  if (is_pushed_register(a.right.result.reg)) {
+    RegisterSet mask = register_code_mask(unpushed_register(a.right.result.reg));
+    if (mask != 0 && (f & mask) == mask) {
+      f = restore_spilled(g, a.right, f, true, &a.node);
+      if (f == 0) return Outcome::failed;
+    }
+  }
+  std::uint16_t spill_want = a.right_want;
+  if (!a.left.is_leaf() && a.right.result.reg == REG_X)
+    spill_want = static_cast<std::uint16_t>((spill_want & ~MODE_INDEXED) | WANT_REGISTER);
+  f = spill_operand(g, a.right, spill_want, f);
+  if (f == 0) return Outcome::failed;
+  if (!(is_pushed_register(a.right.result.reg) && is_pushed_register(a.left.result.reg))) {
+    f = gen_node(g, a.left, a.left_want, f, a.left_type);
+    if (f == 0) return Outcome::failed;
+  }
+  if (location_mode(g, a.right, f) == MODE_POINTER) {
+    f = force_location(g, a.right, a.right_want, f, a.right_type);
+    if (f == 0) return Outcome::failed;
+  }
+  free = f;
+  return Outcome::ready;
+}
+
+// The left operand first, kept safe while the right one is generated.
+Outcome left_spilled_first(Attempt& a, RegisterSet& free) {
+  Generator& g = a.g;
+  RegisterSet f = gen_node(g, a.left, a.left_want, free, a.left_type);
+  if (f == 0) return Outcome::give_up;
+  f = spill_operand(g, a.left, pattern_class_bits(a.row.left, a.node.op), f);
+  if (f == 0) return Outcome::failed;
+  Location& l = a.left.result;
+  if ((a.right_want & (MODE_INDEX_REGISTER | MODE_INDEXED)) != 0) {
+    if (l.reg == (REG_XA | REG_PUSHED)) g.function.prefer_y = SET_Y;
+    if (l.reg == (REG_X_EXT | REG_PUSHED) && l.indirection > 0) {
+      l.reg = REG_PUSHED_POINTER;
+      l.aux = 1;
+    }
+  }
+  f = gen_node(g, a.right, a.right_want, f, a.right_type);
+  if (f == 0) return Outcome::failed;
+  const Location& r = a.right.result;
+  if ((l.reg == (REG_X | REG_PUSHED) && r.reg == REG_X) || (l.reg == (REG_X_EXT | REG_PUSHED) && r.reg == REG_X_EXT)) {
+    if ((f & SET_Y) == 0) return Outcome::failed;
+    l.reg = static_cast<std::uint8_t>((l.reg == (REG_X | REG_PUSHED) ? REG_Y : REG_Y_EXT) | REG_PUSHED);
+  }
+  if (location_mode(g, a.left, f) == MODE_POINTER) {
+    f = force_location(g, a.left, a.left_want, f, a.left_type);
+    if (f == 0) return Outcome::failed;
+  }
+  free = f;
+  return Outcome::ready;
+}
+
+// The right operand first, kept safe while the left one is generated.
+Outcome right_kept_first(Attempt& a, RegisterSet& free) {
+  Generator& g = a.g;
+  RegisterSet f = gen_node(g, a.right, a.right_want, free, a.right_type);
+  if (f == 0) return Outcome::give_up;
+  f = spill_operand(g, a.right, a.right_want, f);
+  if (f == 0) return Outcome::failed;
+  Location& r = a.right.result;
+  if (is_pushed_register(r.reg) && a.left.is_leaf() && a.left.source.reg == REG_STACK_SLOT) return Outcome::give_up;
+  f = gen_node(g, a.left, a.left_want, f, a.left_type);
+  if (f == 0) return Outcome::failed;
+  if (location_mode(g, a.right, f) == MODE_POINTER) {
+    f = force_location(g, a.right, a.right_want, f, a.right_type);
+    if (f == 0) return Outcome::failed;
+  }
+  const Location& l = a.left.result;
+  if ((l.reg == REG_XA || l.reg == REG_X_EXT) && r.reg == (REG_X_EXT | REG_PUSHED)) {
+    r.reg = REG_PUSHED_POINTER;
+    r.aux = 1;
+  }
+  if (l.reg == REG_X && r.reg == (REG_X | REG_PUSHED) && (f & SET_Y) != 0) r.reg = REG_Y | REG_PUSHED;
+  free = f;
+  return Outcome::ready;
+}
+
+}  // namespace
+
+CodeRow make_row(std::uint8_t left, std::uint8_t right, std::uint8_t flags, std::string_view text) {
+  CodeRow row{left, right, flags, NO_HANDLER, {}};
+  for (char c : text) {
+    if (row.text.size == TemplateText::CAPACITY) break;
+    row.text.chars[row.text.size++] = c;
+  }
+  return row;
+}
+
+RegisterSet gen_by_table(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free, const CodeRow* given) {
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  TreeNode& left = *node.left;
+  TreeNode& right = *node.right;
+  bool assign = node.op == OP_ASSIGN;
+  const CodeRow* row = given;
+  std::uint16_t left_want = 0;
+  if (row == nullptr) {
+    row = find_code_row(g, node, false, free);
+    if (row == nullptr) internal_error(g, "MISSING ENTRY");
+    left_want = pattern_class_bits(row->left, node.op);
+    if (node.op != OP_COMPARE && node.op != OP_STRUCT_COPY && (row->flags & ROW_VOID) == 0)
+      left_want &= WANT_REGISTER;
+    left_want = register_set_or_default(want, left_want);
+    if (assign) left_want |= WANT_DESTINATION;
+  } else {
+    left_want = register_set_or_default(want, pattern_class_bits(row->left, node.op));
+    if (assign && left.result.indirection > 0)
+      left_want &= static_cast<std::uint16_t>(~(MODE_INDEX_REGISTER | MODE_ACCUMULATOR));
+    if (left_want == 0) left_want = pattern_class_bits(row->left, node.op);
+  }
+  std::uint16_t right_want =
+      static_cast<std::uint16_t>(pattern_class_bits(row->right, node.op) | WANT_RELEASE | (want & WANT_CONSUMABLE));
+  if ((want & WANT_VOID) != 0) left_want |= WANT_RELEASE;
+  if (!row->is_special() && row->text.size >= 2 && row->text.chars[0] == '&') {
+    if (row->text.chars[1] == 'L') right_want &= static_cast<std::uint16_t>(~MODE_INDEXED);
+    else left_want &= static_cast<std::uint16_t>(~MODE_INDEXED);
+  }
+  unsigned lt = pattern_type(row->left);
+  unsigned rt = pattern_type(row->right);
+  auto wide_runtime = [](unsigned t) { return t == TYPE_LONG || t == TYPE_ULONG || t == TYPE_FLOAT; };
+  if (row->is_special() && !row->is_guard() && row->handler == H_RUNTIME_OP_CALL && !is_constant_pattern(row->right) &&
+      (free & SET_A) == 0 && wide_runtime(lt) && wide_runtime(rt))
+    return 0;
+  TypeWord left_type = static_cast<TypeWord>(lt);
+  TypeWord right_type = pattern_class_bits(row->right, node.op) == MODE_CONSTANT ? 0 : static_cast<TypeWord>(rt);
+
+  bool right_first_assign =
+      assign && !(right.is_leaf() && right.source.reg == REG_NONE);
+  bool long_by_char = (lt == TYPE_LONG || lt == TYPE_ULONG) && (rt == TYPE_CHAR || rt == TYPE_UCHAR);
+
+  Attempt a{g, node, left, right, *row, want, left_want, right_want, left_type, right_type};
+  RegisterSet saved_prefer_y = g.function.prefer_y;
+  for (int strategy = 0; strategy < 5; ++strategy) {
+    RegisterSet f = free;
+    Outcome outcome = Outcome::failed;
+    switch (strategy) {
+      case 0: outcome = in_order(a, f, !right_first_assign, !right_first_assign); break;
+      case 1: outcome = in_order(a, f, right_first_assign, right_first_assign); break;
+      case 2:
+        if ((right_want & (MODE_DIRECT | MODE_INDEXED)) == 0) continue;
+        outcome = right_spilled_first(a, f);
+        break;
+      case 3: outcome = long_by_char ? right_kept_first(a, f) : left_spilled_first(a, f); break;
+      case 4: outcome = long_by_char ? left_spilled_first(a, f) : right_kept_first(a, f); break;
+      default: break;
+    }
+    if (outcome == Outcome::ready) {
+      if ((want & WANT_CONSUMABLE) != 0) right.need |= NEED_HOLDS_RESULT;
+      RegisterSet after = apply_row(g, node, *row, f);
+      if (after != 0) {
+        g.function.prefer_y = saved_prefer_y;
+        if (left.is_leaf() && (left.source.flags & LOC_ARG_REGISTER) != 0 && node.op != OP_COMPARE)
+          g.function.intact_registers &= static_cast<RegisterSet>(~(SET_A | SET_X));
+        return after;
+      }
+    }
+    g.function.prefer_y = saved_prefer_y;
+    restore_gen_state(g, snapshot);
+    if (outcome == Outcome::give_up) return 0;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// gen_node
+
+namespace {
+
+// A leaf: its location as read, or the first argument from its register.
+RegisterSet gen_leaf(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  CurrentFunction& f = g.function;
+  const Location& s = node.source;
+  node.result = s;
+  if ((want & WANT_VOID) != 0 && s.indirection > 0 && (s.flags & SYM_VOLATILE) != 0) {
+    TypeWord type = is_bitfield_type(s.type) ? g.types.promote(s.type) : s.type;
+    RegisterSet after = force_location(g, node, WANT_REGISTER, free, type);
+    if (after == 0) return 0;
+    return static_cast<RegisterSet>(after | register_mask(node));
+  }
+  if ((want & WANT_CONSUMABLE) != 0) node.need |= NEED_HOLDS_RESULT;
+  if ((s.flags & LOC_ARG_REGISTER) != 0) {
+    unsigned code = code_of(s.type);
+    bool plain = s.indirection == IND_MEMORY && !is_bitfield_type(s.type);
+    bool usable = plain && argument_register_intact(g) && (free & SET_A) != 0 &&
+                  (f.first_arg_class != 3 || code == TYPE_FAR_POINTER) &&
+                  (!f.nostack || (want & MODE_ADDRESS) == 0 || (want & MODE_DIRECT) == 0 ||
+                   ((want & MODE_INDEX_REGISTER) != 0 && (free & SET_X) != 0));
+    std::string text;
+    std::uint8_t reg = REG_NONE;
+    if (usable) {
+      if (code == TYPE_FAR_POINTER) {
+        if ((free & SET_X) != 0) {
+          reg = REG_X_EXT;
+        } else if ((free & SET_Y) != 0) {
+          text = " ldw y,x; mov c~y,c~x;";
+          reg = REG_Y_EXT;
+          g.run.pseudo_registers_used |= PSEUDO_C_X | PSEUDO_C_Y;
+          f.gen_flags |= GEN_C_X | GEN_C_Y;
+        }
+      } else if (code <= TYPE_UCHAR || code == TYPE_BIT) {
+        reg = REG_A;
+        if (f.first_arg_class == 2) {
+          std::int32_t low = f.struct_result_size > 2 ? 3 : 1;
+          text = s.offset == low ? " ld a,xl;" : " ld a,xh;";
+        }
+      } else if (g.types.size_of(s.type) == 2) {
+        if ((free & SET_X) != 0) {
+          reg = REG_X;
+        } else if ((free & SET_Y) != 0) {
+          text = " ldw y,x;";
+          reg = REG_Y;
+        }
+      }
+    }
+    if (reg != REG_NONE) {
+      if (!text.empty()) {
+        append_code_text(g, text);
+        f.code_size += static_cast<std::uint32_t>(text.size() / 4 + 1);
+      }
+      Location& r = node.result;
+      r.reg = reg;
+      r.indirection = IND_VALUE;
+      r.name.clear();
+      r.offset = 0;
+      r.flags = 0;
+      node.need |= NEED_HOLDS_RESULT;
+      f.gen_flags |= GEN_ARG_IN_REGISTER;
+      return static_cast<RegisterSet>(free & ~register_code_mask(reg));
+    }
+    f.gen_flags |= GEN_ARG_IN_FRAME;
+    node.result.flags &= static_cast<std::uint16_t>(~LOC_ARG_REGISTER);
+    if (f.nostack) {
+      node.result.name = f.static_frame_name;
+      node.result.reg = REG_NONE;
+    }
+  }
+  if (s.reg == REG_STRUCT_TEMP) {
+    Location& r = node.result;
+    if (f.nostack) {
+      r.reg = REG_NONE;
+      r.name = f.static_frame_name;
+    } else {
+      r.reg = REG_STACK_SLOT;
+    }
+    node.need |= NEED_HOLDS_RESULT;
+  }
+  return free;
+}
+
+RegisterSet gen_cast(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free, TypeWord type) {
+  TreeNode& operand = *node.left;
+  TypeWord cast_type = node.source.type;
+  TypeWord wanted = type != 0 ? type : cast_type;
+  unsigned cast_code = code_of(cast_type);
+  unsigned operand_code = code_of(operand.source.type);
+  bool widens = g.types.size_of(cast_type) > g.types.size_of(operand.source.type);
+  TypeWord operand_type = cast_type;
+  TypeWord node_type = cast_type;
+  bool no_push = false;
+  if (code_of(wanted) < TYPE_LONG || !widens) {
+    no_push = !same_representation(g, wanted, cast_type);
+  } else if (operand.is_leaf() && operand.source.reg == REG_STACK_SLOT && operand.source.indirection == IND_VALUE) {
+    operand_type = operand.source.type;
+    no_push = true;
+  } else {
+    node_type = wanted;
+    operand_type = (want & MODE_SP) != 0 ? wanted : cast_type;
+  }
+  std::uint16_t operand_want = want;
+  if (cast_code <= TYPE_UCHAR) {
+    operand_want = static_cast<std::uint16_t>(MODE_ACCUMULATOR | (want & MODE_CONSTANT));
+  } else if ((cast_code == TYPE_FAR_POINTER || operand_code == TYPE_FAR_POINTER) && operand_code != TYPE_LONG &&
+             operand_code != TYPE_ULONG) {
+    operand_want = static_cast<std::uint16_t>(MODE_INDEX_REGISTER | (want & MODE_CONSTANT));
+  } else if ((want & (WANT_REGISTER | MODE_SP)) == 0) {
+    operand_want |= WANT_REGISTER;
+  }
+  if (no_push) operand_want &= static_cast<std::uint16_t>(~MODE_SP);
+  if ((operand_want & static_cast<std::uint16_t>(~(WANT_RELEASE | WANT_CONSUMABLE | WANT_VOID))) == 0)
+    operand_want |= WANT_REGISTER;
+  RegisterSet f = gen_node(g, operand, operand_want, free, operand_type);
+  if (f == 0) return 0;
+  node.result = operand.result;
+  node.result.type = node_type;
+  node.result.space = node.source.space;
+  node.need |= static_cast<std::uint16_t>(operand.need & (NEED_HOLDS_RESULT | NEED_RELEASED));
+  return f;
+}
+
+RegisterSet gen_indirection(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  CurrentFunction& f = g.function;
+  TreeNode& pointer = *node.left;
+  if (pointer.op == OP_INDIRECTION && pointer.left != nullptr) pointer.left->source.space |= POINTER_USED_ONCE;
+  unsigned pointed = code_of(node.source.type);
+  SymbolFlags pflags = pointer.source.space;
+  bool far = code_of(pointer.source.type) == TYPE_FAR_POINTER;
+  std::uint16_t pointer_want = 0;
+  if ((pointed == TYPE_LONG || pointed == TYPE_ULONG || pointed == TYPE_FLOAT || pointed == TYPE_DOUBLE) && far) {
+    pointer_want = MODE_INDEX_REGISTER | MODE_CONSTANT;
+  } else {
+    unsigned threshold = 2;
+    if ((pflags & POINTER_USED_ONCE) != 0 || ((want & (WANT_REGISTER | MODE_SP)) != 0 && (want & 0x200A) == 0))
+      threshold = 5;
+    else if ((pflags & SYM_EEPROM) != 0)
+      threshold = 0;
+    bool consume = pointed > threshold && pointed != TYPE_BITS8 && !(far && threshold == 5) &&
+                   (threshold == 0 || (pflags & (SYM_FAR | SYM_FUNCTION)) == 0);
+    pointer_want = consume ? 0x4014 : 0x4016;
+  }
+  TypeWord pointer_type = far ? TYPE_FAR_POINTER : TYPE_UINT;
+  RegisterSet saved_prefer_y = f.prefer_y;
+  if ((pointed == TYPE_BITS16 || pointed == TYPE_BITS32) && code_of(pointer.source.type) != TYPE_UCHAR)
+    f.prefer_y = SET_Y;
+  RegisterSet after = gen_node(g, pointer, pointer_want, free, pointer_type);
+  f.prefer_y = saved_prefer_y;
+  if (after == 0) return 0;
+  if (pointer.result.indirection >= IND_POINTER) {
+    after = force_location(g, pointer, MODE_INDEX_REGISTER | MODE_CONSTANT | MODE_ADDRESS, after, pointer_type);
+    if (after == 0) return 0;
+  }
+  Location& r = node.result;
+  r = pointer.result;
+  r.indirection = static_cast<std::int8_t>(r.indirection + 1);
+  r.type = node.source.type;
+  r.space = node.source.space;
+  r.size = node.source.size;
+  r.flags = static_cast<std::uint16_t>(LOC_MEMORY | (r.flags & LOC_TINY & (r.indirection > 1 ? 0xFFFF : 0)) |
+                                       (pflags & (SYM_TINY | SYM_EEPROM | SYM_FAR | SYM_VOLATILE | SYM_CONST)));
+  if (far) r.flags |= LOC_FAR;
+  node.need |= static_cast<std::uint16_t>(pointer.need & NEED_HOLDS_RESULT);
+  if ((want & WANT_VOID) != 0) {
+    TypeWord type = is_bitfield_type(r.type) ? g.types.promote(r.type) : r.type;
+    RegisterSet loaded = force_location(g, node, WANT_REGISTER, after, type);
+    if (loaded == 0) return 0;
+    return static_cast<RegisterSet>(loaded | register_mask(node));
+  }
+  return after;
+}
+
+// "+": an address constant folded into its base first.
+RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  TreeNode& left = *node.left;
+  TreeNode& right = *node.right;
+  unsigned result = code_of(node.source.type);
+  if ((want & MODE_ADDRESS) != 0 && (result <= TYPE_UINT || result == TYPE_FAR_POINTER) && is_address_leaf(right) &&
+      code_of(left.source.type) <= TYPE_UINT) {
+    GenState snapshot;
+    save_gen_state(g, snapshot);
+    RegisterSet f = gen_node(g, left, MODE_INDEX_REGISTER | MODE_ADDRESS, free, TYPE_UINT);
+    if (f != 0) {
+      Location& r = node.result;
+      r = left.result;
+      r.offset += right.source.offset;
+      if (!right.source.name.empty()) {
+        if (!r.name.empty()) internal_error(g, "LPLUS");
+        r.name = right.source.name;
+      }
+      r.flags |= static_cast<std::uint16_t>(right.source.flags & (LOC_FAR | LOC_TINY | SYM_EEPROM | SYM_VOLATILE));
+      bool far = (r.flags & LOC_FAR) != 0 || result == TYPE_FAR_POINTER;
+      r.type = far ? TYPE_FAR_POINTER : TYPE_UINT;
+      r.space = node.source.space;
+      node.need |= static_cast<std::uint16_t>(left.need & NEED_HOLDS_RESULT);
+      return f;
+    }
+    restore_gen_state(g, snapshot);
+  }
+  if ((want & MODE_ACCUMULATOR) != 0 && result > TYPE_UCHAR && left.is_leaf() &&
+      code_of(left.source.type) == TYPE_UCHAR &&
+      (code_of(right.source.type) == TYPE_INT || code_of(right.source.type) == TYPE_UINT)) {
+    GenState snapshot;
+    save_gen_state(g, snapshot);
+    std::swap(node.left, node.right);
+    RegisterSet f = gen_by_table(g, node, MODE_ACCUMULATOR, free, nullptr);
+    if (f != 0) return f;
+    std::swap(node.left, node.right);
+    restore_gen_state(g, snapshot);
+  }
+  if (code_of(right.source.type) == TYPE_FAR_POINTER) std::swap(node.left, node.right);
+  return gen_by_table(g, node, want, free, nullptr);
+}
+
+// "<<": small shifts of an unsigned char through mul.
+RegisterSet gen_shift_left(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  TreeNode& left = *node.left;
+  TreeNode& right = *node.right;
+  unsigned result = code_of(node.source.type);
+  bool constant = is_constant_node(right);
+  std::int32_t count = right.source.offset;
+  if (constant && result <= TYPE_UINT && code_of(left.source.type) == TYPE_UCHAR && (free & SET_X) != 0 &&
+      count > (result <= TYPE_UCHAR ? 3 : 1) && count <= 7) {
+    GenState snapshot;
+    save_gen_state(g, snapshot);
+    right.source.offset = 1 << count;
+    bool byte = result <= TYPE_UCHAR;
+    CodeRow row = make_row(0x42, 0x0F, 0x00, byte ? "MBxl,a;MBa,R; mul x,a;MBa,xl" : "MBxl,a;MBa,R; mul x,a");
+    TreeNode product;
+    product.op = OP_MUL;
+    product.source = node.source;
+    product.source.type = TYPE_UCHAR;
+    product.left = &left;
+    product.right = &right;
+    RegisterSet f = gen_by_table(g, product, MODE_ACCUMULATOR, free, &row);
+    right.source.offset = count;
+    if (f != 0) {
+      node.result = Location{};
+      node.result.type = node.source.type;
+      node.result.reg = byte ? REG_A : REG_X;
+      node.need |= NEED_HOLDS_RESULT;
+      g.function.intact_registers &= static_cast<RegisterSet>(~SET_X);
+      if (byte) return static_cast<RegisterSet>((f | SET_X) & ~SET_A);
+      return static_cast<RegisterSet>((f | SET_A) & ~SET_X);
+    }
+    restore_gen_state(g, snapshot);
+  }
+  if (constant && (result == TYPE_LONG || result == TYPE_ULONG) && count >= 2 && count <= 14) {
+    right.source.offset = 1 << count;
+    RegisterSet f = gen_widening_multiply(g, node, want, free);
+    right.source.offset = count;
+    if (f != 0) return f;
+  }
+  return gen_by_table(g, node, want, free, nullptr);
+}
+
+// Looks through casts to an int type over an unsigned char operand.
+TreeNode* unsigned_char_operand(TreeNode* node) {
+  while (node->op == OP_CAST && code_of(node->source.type) != TYPE_LONG && code_of(node->source.type) != TYPE_ULONG)
+    node = node->left;
+  return code_of(node->source.type) == TYPE_UCHAR ? node : nullptr;
+}
+
+RegisterSet gen_multiply(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  unsigned result = code_of(node.source.type);
+  if ((result == TYPE_INT || result == TYPE_UINT) && (free & SET_X) != 0) {
+    TreeNode* left = unsigned_char_operand(node.left);
+    TreeNode* right = node.right;
+    bool by_constant = is_constant_node(*right) && right->source.offset >= 3 && right->source.offset <= 255 &&
+                       right->source.offset != 4 && right->source.offset != 8;
+    if (!by_constant) right = unsigned_char_operand(node.right);
+    if (left != nullptr && right != nullptr) {
+      GenState snapshot;
+      save_gen_state(g, snapshot);
+      CodeRow row = make_row(0x42, 0xA2, 0x00, "?1P a;MBa,R;MBxl,a;E a?MBxl,a;MBa,R?; mul x,a");
+      TreeNode product;
+      product.op = OP_MUL;
+      product.source = node.source;
+      product.source.type = TYPE_UCHAR;
+      product.left = left;
+      product.right = right;
+      RegisterSet f = gen_by_table(g, product, MODE_ACCUMULATOR, free, &row);
+      if (f != 0) {
+        node.result = Location{};
+        node.result.type = node.source.type;
+        node.result.reg = REG_X;
+        node.need |= NEED_HOLDS_RESULT;
+        g.function.intact_registers &= static_cast<RegisterSet>(~SET_X);
+        return static_cast<RegisterSet>((f | SET_A) & ~SET_X);
+      }
+      restore_gen_state(g, snapshot);
+    }
+  }
+  if (result == TYPE_LONG || result == TYPE_ULONG) {
+    RegisterSet f = gen_widening_multiply(g, node, want, free);
+    if (f != 0) return f;
+  }
+  return gen_by_table(g, node, want, free, nullptr);
+}
+
+}  // namespace
+
+RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free, TypeWord type) {
+  CurrentFunction& f = g.function;
+  if (f.frame_overflow != 0) return 0;
+  node.need &= static_cast<std::uint16_t>(~GENERATION_MARKS);
+  std::uint8_t op = node.op;
+  RegisterSet after = 0;
+  if (op == OP_LEAF) {
+    after = gen_leaf(g, node, want, free);
+  } else if (is_relation(op)) {
+    internal_error(g, "condition code generation not built yet");
+  } else if (is_call(op)) {
+    internal_error(g, "call code generation not built yet");
+  } else if (op == OP_CAST) {
+    after = gen_cast(g, node, want, free, type);
+  } else if (op == OP_INDIRECTION) {
+    after = gen_indirection(g, node, want, free);
+  } else if (is_computed_assignment(op)) {
+    std::uint16_t left_want = is_register_variable(*node.left) ? WANT_REGISTER : WANT_MEMORY;
+    after = gen_assign(g, node, want, free, left_want);
+  } else if (op == OP_ASSIGN && is_register_variable(*node.left)) {
+    TreeNode& variable = *node.left;
+    std::uint8_t reg = variable.source.reg;
+    bool index = reg == REG_X || reg == REG_Y || reg == REG_X_EXT || reg == REG_Y_EXT;
+    TreeNode& value = *node.right;
+    after = gen_node(g, value, index ? MODE_INDEX_REGISTER : MODE_ACCUMULATOR, free, variable.source.type);
+    if (after != 0 && value.result.reg != reg) after = gen_move(g, variable.source, value, after);
+    if (after != 0) {
+      node.result = value.result;
+      node.need |= static_cast<std::uint16_t>(value.need & NEED_HOLDS_RESULT);
+    }
+  } else if (op == OP_ASSIGN || op == op_of(Op::IR_OP_AND_ASSIGN) || op == op_of(Op::IR_OP_OR_ASSIGN)) {
+    after = gen_single_bit(g, node, want, free);
+    if (after == 0) after = gen_bit_from_condition(g, node, want, free);
+    if (after == 0) {
+      std::uint16_t left_want = is_register_variable(*node.left) ? WANT_REGISTER : WANT_MEMORY;
+      after = gen_assign(g, node, want, free, left_want);
+    }
+  } else if (op == OP_SHL) {
+    after = gen_shift_left(g, node, want, free);
+  } else if (op == OP_OR) {
+    after = gen_byte_merge(g, node, want, free);
+    if (after == 0) after = gen_by_table(g, node, want, free, nullptr);
+  } else if (op == OP_SHR) {
+    TypeWord own = node.source.type;
+    TypeWord left_type = node.left->source.type;
+    if (g.types.size_of(own) > g.types.size_of(left_type) && !is_bitfield_type(left_type)) {
+      node.source.type = left_type;
+      after = gen_by_table(g, node, want, free, nullptr);
+      node.source.type = own;
+    } else {
+      after = gen_by_table(g, node, want, free, nullptr);
+    }
+  } else if (op == op_of(Op::IR_OP_POSTINC) || op == op_of(Op::IR_OP_POSTDEC)) {
+    after = gen_incdec(g, node, want, free);
+  } else if (op == OP_COMMA) {
+    after = gen_node(g, *node.left, WANT_VOID, free, 0);
+    if (after != 0) after = gen_node(g, *node.right, want, after, type);
+    if (after != 0) {
+      node.result = node.right->result;
+      node.need |= static_cast<std::uint16_t>(node.right->need & (NEED_HOLDS_RESULT | NEED_FLAGS_VALID));
+      return after;
+    }
+  } else if (op == OP_ADD) {
+    after = gen_add(g, node, want, free);
+  } else if (op == OP_MUL) {
+    after = gen_multiply(g, node, want, free);
+  } else if (op == op_of(Op::IR_OP_COMPL) || op == OP_NEGATION || op == op_of(Op::IR_OP_DIV) ||
+             op == op_of(Op::IR_OP_MOD) || op == op_of(Op::IR_OP_XOR) || op == OP_STRUCT_COPY ||
+             op == OP_COMPARE || op == op_of(Op::IR_OP_AND) || op == op_of(Op::IR_OP_SUB)) {
+    after = gen_by_table(g, node, want, free, nullptr);
+  } else {
+    internal_error(g, "FIXOP");
+  }
+  if (after == 0) return 0;
+  if (!is_bitfield_type(node.result.type) && !is_assignment_operator(op) && (want & MODE_ADDRESS) == 0 &&
+      !same_representation(g, node.result.type, node.source.type) &&
+      !same_representation(g, type, node.source.type) && (want & WANT_VOID) == 0) {
+    std::uint16_t held = static_cast<std::uint16_t>(location_mode(g, node, after) & WANT_REGISTER);
+    after = force_location(g, node, static_cast<std::uint16_t>(want | held), after, node.source.type);
+    if (after == 0) return 0;
+  }
+  return force_location(g, node, want, after, type);
+}
+
+}  // namespace codegen

@@ -1,0 +1,267 @@
+#include "codegen/selection/special_patterns.h"
+
+#include <string>
+
+#include "codegen/generator.h"
+#include "codegen/selection/code_rows.h"
+#include "codegen/selection/gen_state.h"
+#include "codegen/selection/selection.h"
+#include "codegen/selection/templates.h"
+#include "include/ir_format.h"
+
+namespace codegen {
+
+namespace {
+
+using ir::Op;
+constexpr std::uint8_t op_of(Op op) { return ir::byte_of(op); }
+constexpr std::uint8_t OP_AND = op_of(Op::IR_OP_AND);
+constexpr std::uint8_t OP_SHL = op_of(Op::IR_OP_SHL);
+constexpr std::uint8_t OP_SHR = op_of(Op::IR_OP_SHR);
+constexpr std::uint8_t OP_CAST = op_of(Op::IR_OP_CAST);
+constexpr std::uint8_t OP_MUL = op_of(Op::IR_OP_MUL);
+constexpr std::uint8_t OP_SUB_ASSIGN = op_of(Op::IR_OP_SUB_ASSIGN);
+constexpr std::uint8_t OP_COND = op_of(Op::IR_OP_COND);
+
+unsigned code_of(TypeWord type) { return type_code(type); }
+bool is_word(unsigned code) { return code == TYPE_INT || code == TYPE_UINT; }
+
+bool constant_is(const TreeNode& node, std::int32_t value) {
+  return is_constant_node(node) && node.source.offset == value;
+}
+
+// A byte of a memory leaf as an unsigned char leaf: byte 0 is the high one.
+TreeNode* byte_of_leaf(Generator& g, const TreeNode& leaf, int byte) {
+  if (!leaf.is_leaf() || leaf.source.indirection != IND_MEMORY || is_bitfield_type(leaf.source.type) ||
+      (leaf.source.flags & (LOC_BIT | LOC_ARG_REGISTER)) != 0)
+    return nullptr;
+  TreeNode* part = new_tree_node(g);
+  part->source = leaf.source;
+  part->source.type = TYPE_UCHAR;
+  part->source.offset += byte;
+  return part;
+}
+
+// Casts to a wider integer type looked through.
+const TreeNode* under_widening_casts(const TreeNode* node) {
+  while (node->op == OP_CAST && code_of(node->source.type) >= code_of(node->left->source.type) &&
+         code_of(node->source.type) <= TYPE_ULONG && code_of(node->left->source.type) <= TYPE_ULONG)
+    node = node->left;
+  return node;
+}
+
+RegisterSet finish_in(TreeNode& node, const TreeNode& done, RegisterSet after) {
+  node.result = done.result;
+  node.result.type = node.source.type;
+  node.need |= static_cast<std::uint16_t>(done.need & (NEED_HOLDS_RESULT | NEED_FLAGS_VALID));
+  return after;
+}
+
+}  // namespace
+
+int byte_part_kind(const TreeNode& node) {
+  unsigned code = code_of(node.source.type);
+  if (node.op == OP_AND && is_word(code)) {
+    if (constant_is(*node.right, 0xFF00)) return 1;
+    if (constant_is(*node.right, 0xFF)) return 4;
+  }
+  if (node.op == OP_SHR && code == TYPE_UINT && constant_is(*node.right, 8)) return 3;
+  if (node.op == OP_SHL && code < TYPE_LONG && constant_is(*node.right, 8)) return 2;
+  if (code == TYPE_UCHAR) return 5;
+  return 0;
+}
+
+RegisterSet gen_byte_merge(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  if (!is_word(code_of(node.source.type)) || (free & SET_A) == 0 || (free & (SET_X | SET_Y)) == 0) return 0;
+  TreeNode* high = node.left;
+  TreeNode* low = node.right;
+  auto kind_of = [](const TreeNode* n) {
+    int kind = byte_part_kind(*n);
+    // An unsigned char widened to int is still one byte.
+    if (kind == 0 && n->op == OP_CAST && code_of(n->left->source.type) == TYPE_UCHAR) kind = 5;
+    return kind;
+  };
+  int high_kind = kind_of(high);
+  int low_kind = kind_of(low);
+  if (!(high_kind == 1 || high_kind == 2)) {
+    std::swap(high, low);
+    std::swap(high_kind, low_kind);
+  }
+  if (!(high_kind == 1 || high_kind == 2) || low_kind < 3) return 0;
+  TreeNode* low_byte = nullptr;
+  switch (low_kind) {
+    case 3: low_byte = byte_of_leaf(g, *low->left, 0); break;
+    case 4: low_byte = byte_of_leaf(g, *low->left, 1); break;
+    default: low_byte = low->op == OP_CAST ? low->left : low; break;
+  }
+  if (low_byte == nullptr) return 0;
+  TreeNode merge;
+  merge.op = op_of(Op::IR_OP_OR);
+  merge.source = node.source;
+  merge.source.type = TYPE_UINT;
+  merge.left = high->left;
+  merge.right = low_byte;
+  CodeRow row = make_row(0x55, 0x42, 0x00, high_kind == 2 ? "AlL,a" : "M Ll,a");
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  RegisterSet after = gen_by_table(g, merge, static_cast<std::uint16_t>(want & WANT_CONSUMABLE), free, &row);
+  if (after == 0) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  if (high_kind == 2) g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  return finish_in(node, merge, after);
+}
+
+RegisterSet gen_widening_multiply(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  (void)want;
+  if ((free & SET_C_LREG) == 0) return 0;
+  TreeNode* left = const_cast<TreeNode*>(under_widening_casts(node.left));
+  TreeNode* right = const_cast<TreeNode*>(under_widening_casts(node.right));
+  auto kind = [](const TreeNode* n) {
+    unsigned code = code_of(n->source.type);
+    if (code == TYPE_BITS16 || code == TYPE_BITS32) return static_cast<unsigned>(TYPE_UINT);
+    if (code == TYPE_BITS8) return static_cast<unsigned>(TYPE_UCHAR);
+    return code;
+  };
+  unsigned lk = kind(left);
+  unsigned rk = kind(right);
+  auto is_signed = [](unsigned k) { return k == TYPE_CHAR || k == TYPE_INT; };
+  auto is_unsigned = [](unsigned k) { return k == TYPE_UCHAR || k == TYPE_UINT; };
+  enum class Form { none, vmul, cmul, umul } form = Form::none;
+  if (is_constant_node(*right) && right->source.offset >= 0 && right->source.offset <= 0xFFFF) {
+    std::int32_t value = right->source.offset;
+    if (is_signed(lk) && value <= 0x7FFF) form = Form::vmul;
+    else if (is_unsigned(lk)) form = value >= 1 && value <= 255 ? Form::cmul : Form::umul;
+  } else if (is_signed(lk) && is_signed(rk) && (lk == TYPE_INT || rk == TYPE_INT)) {
+    form = Form::vmul;
+  } else if (is_unsigned(lk) && is_unsigned(rk)) {
+    if (rk == TYPE_UCHAR) form = Form::cmul;
+    else if (lk == TYPE_UCHAR) {
+      std::swap(left, right);
+      form = Form::cmul;
+    } else {
+      form = Form::umul;
+    }
+  }
+  if (form == Form::none) return 0;
+  CodeRow row = form == Form::cmul ? make_row(0x55, 0x42, 0x00, "?1Kcmulx?Kcmuly?")
+                                   : make_row(0x55, 0x55, 0x00, form == Form::vmul ? "Kvmul" : "Kumul");
+  TreeNode product;
+  product.op = OP_MUL;
+  product.source = node.source;
+  product.source.type = TYPE_UINT;
+  product.left = left;
+  product.right = right;
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  RegisterSet after = gen_by_table(g, product, MODE_INDEX_REGISTER, static_cast<RegisterSet>(free & ~SET_C_LREG), &row);
+  if (after == 0) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  CurrentFunction& f = g.function;
+  if (form != Form::cmul) f.gen_flags |= GEN_C_X | GEN_C_Y;
+  f.intact_registers &= static_cast<RegisterSet>(~(SET_A | SET_X | SET_Y | SET_C_LREG));
+  g.run.pseudo_registers_used |= PSEUDO_C_LREG;
+  node.result = Location{};
+  node.result.type = node.source.type;
+  node.result.reg = REG_C_LREG;
+  node.need |= NEED_HOLDS_RESULT;
+  RegisterSet operands = static_cast<RegisterSet>(register_code_mask(product.result.reg) | SET_A);
+  return static_cast<RegisterSet>((after | operands | (free & (SET_X | SET_Y))) & ~SET_C_LREG);
+}
+
+bool same_tree(const Generator& g, const TreeNode& a, const TreeNode& b) {
+  if (a.op != b.op) return false;
+  if (a.is_leaf()) return same_location(g, a.source, b.source);
+  if (is_assignment_operator(a.op) || a.op == op_of(Op::IR_OP_POSTINC) || a.op == op_of(Op::IR_OP_POSTDEC))
+    return false;
+  if (a.op == OP_COND && !(a.extra != nullptr && b.extra != nullptr && same_tree(g, *a.extra, *b.extra))) return false;
+  if (a.right != nullptr && b.right != nullptr && ir::op_has_right(a.op) && !same_tree(g, *a.right, *b.right)) return false;
+  return a.left != nullptr && b.left != nullptr && same_tree(g, *a.left, *b.left);
+}
+
+RegisterSet gen_xy_add_sub(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  TreeNode& left = *node.left;
+  TreeNode& right = *node.right;
+  ModeSet right_class = node_mode(g, right, free);
+  bool right_fits = is_constant_node(right) ||
+                    ((right_class & (MODE_DIRECT | MODE_STACK)) != 0 && is_word(code_of(right.source.type)) &&
+                     right.op != OP_INDIRECTION);
+  if (!right_fits || !is_word(code_of(left.source.type))) return 0;
+  CodeRow places = make_row(0x85, 0xA5, 0x04, "");
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  RegisterSet after = gen_by_table(g, node, static_cast<std::uint16_t>(want & WANT_CONSUMABLE), free, &places);
+  if (after == 0) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  const Location& at = left.result;
+  bool sub = node.op == OP_SUB_ASSIGN;
+  std::string add = sub ? "F2" : "F1";
+  std::string text;
+  std::uint8_t value = REG_X;
+  bool keep_value = (want & (MODE_INDEX_REGISTER | MODE_ADDRESS)) != 0 && (want & WANT_VOID) == 0;
+  RegisterSet used = 0;
+  if (at.indirection == IND_MEMORY && at.reg == REG_X) {
+    if ((after & SET_Y) == 0) {
+      restore_gen_state(g, snapshot);
+      return 0;
+    }
+    text = "MWy,x;MWx,L;" + add + "Wx,R;MW%L,x";
+    if (!keep_value) text += "; ldw x,y";
+    used = SET_Y;
+  } else if (at.indirection == IND_MEMORY && at.reg == REG_Y) {
+    if ((after & SET_X) == 0) {
+      restore_gen_state(g, snapshot);
+      return 0;
+    }
+    text = "MWx,y;MWx,%L;" + add + "Wx,R;MWL,x";
+    used = SET_X;
+  } else if (at.indirection == IND_MEMORY && (at.reg == REG_NONE || at.reg == REG_STACK_SLOT) &&
+             (after & (SET_X | SET_Y)) != 0) {
+    if ((after & SET_X) == 0) {
+      text = "MWy,L;" + add + "Wy,R;MWL,y";
+      value = REG_Y;
+      used = SET_Y;
+    } else {
+      text = "MWx,L;" + add + "Wx,R;MWL,x";
+      used = SET_X;
+    }
+  } else {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  if (!expand_template(g, node, text, after)) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  g.function.intact_registers &= static_cast<RegisterSet>(~(used | register_code_mask(value)));
+  if (!keep_value) return static_cast<RegisterSet>(after | register_mask(left));
+  node.result = Location{};
+  node.result.type = left.result.type;
+  node.result.reg = value;
+  node.need |= NEED_HOLDS_RESULT;
+  return static_cast<RegisterSet>((after | register_mask(left)) & ~register_code_mask(value));
+}
+
+RegisterSet gen_common_pointer(Generator&, TreeNode&, RegisterSet) {
+  // The general assignment handles a copy between two indirections; sharing
+  // their index is an improvement not made yet.
+  return 0;
+}
+
+RegisterSet gen_single_bit(Generator&, TreeNode&, std::uint16_t, RegisterSet) {
+  // Single bits are assigned by the bit-field rows of the code table.
+  return 0;
+}
+
+RegisterSet gen_bit_from_condition(Generator&, TreeNode&, std::uint16_t, RegisterSet) {
+  // Needs the conditional jumps of the condition code, which are not built
+  // yet; a condition as a value stops the run there.
+  return 0;
+}
+
+}  // namespace codegen

@@ -1,0 +1,27 @@
+// Patterns that gen_node and gen_assign try before the code table: two bytes
+// merged into an int, widening multiplies, in-place word updates through X
+// or Y, copies between two indirections that share an index, single-bit
+// assignments. Each returns the free set, or 0 (leaving no text) when it
+// does not apply.
+#pragma once
+
+#include <cstdint>
+
+#include "codegen/trees/tree_node.h"
+
+namespace codegen {
+
+class Generator;
+
+// 1 int "&" 0xFF00, 2 "<<" 8, 3 unsigned ">>" 8, 4 int "&" 0xFF, 5 an
+// unsigned char; 0 otherwise.
+int byte_part_kind(const TreeNode& node);
+RegisterSet gen_byte_merge(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+RegisterSet gen_widening_multiply(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+bool same_tree(const Generator& g, const TreeNode& a, const TreeNode& b);
+RegisterSet gen_xy_add_sub(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+RegisterSet gen_common_pointer(Generator& g, TreeNode& node, RegisterSet free);
+RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+RegisterSet gen_bit_from_condition(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+
+}  // namespace codegen
