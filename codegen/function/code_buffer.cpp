@@ -120,6 +120,10 @@ NodeId append_code_node(Generator& g, std::uint16_t kind, BlockId target, std::u
 NodeId append_code_fragment(Generator& g, std::string_view text, std::uint32_t size) {
   std::uint32_t position = g.code.buffer.fragment_start;
   append_code_text(g, text);
+  return end_code_fragment(g, position, size);
+}
+
+NodeId end_code_fragment(Generator& g, std::uint32_t position, std::uint32_t size) {
   append_code_text(g, std::string(1, FRAGMENT_END));
   NodeId node = append_code_node(g, NODE_CODE, NO_BLOCK, size);
   node_of(g, node).code_position = position;

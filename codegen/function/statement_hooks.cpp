@@ -9,6 +9,8 @@ namespace codegen {
 void gen_expression_statement(Generator& g, TreeNode* tree) {
   CurrentFunction& f = g.function;
   if (tree == nullptr) internal_error(g, "VOID");
+  // Line records written before the statement print with it.
+  std::uint32_t start = g.code.buffer.fragment_start;
   f.code_size = 0;
   f.frame_overflow = 0;
   f.push_depth = 0;
@@ -26,7 +28,7 @@ void gen_expression_statement(Generator& g, TreeNode* tree) {
     restore_gen_state(g, snapshot);
   }
   f.push_depth = 0;
-  append_code_fragment(g, "", f.code_size);
+  end_code_fragment(g, start, f.code_size);
 }
 
 void gen_conditional_jump(Generator& g, std::uint8_t, BlockId, TreeNode*, TreeNode*) {
