@@ -19,7 +19,9 @@ void gen_expression_statement(Generator& g, TreeNode* tree) {
   const RegisterSet everything = static_cast<RegisterSet>(f.statement_registers | SET_ALL_REGISTERS | SET_VOID);
   for (;;) {
     RegisterSet after = gen_node(g, *tree, WANT_VOID, everything, tree->source.type);
-    if (after == everything) break;
+    // A stack slot released after use hands back the stack pointer's set,
+    // which no statement allocates.
+    if ((after & static_cast<RegisterSet>(~SET_STACK)) == everything) break;
     if (f.frame_overflow == 0) internal_error(g, "VOID");
     // The frame grew past the reach of short stack addressing: once more
     // for the final frame size, so that every slot address is chosen for it.

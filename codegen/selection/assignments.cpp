@@ -165,7 +165,13 @@ RegisterSet gen_assign(Generator& g, TreeNode& node, std::uint16_t want, Registe
   copy.result = left.result;
   copy.need = static_cast<std::uint16_t>(left.need & NEED_HOLDS_RESULT);
   node.left = &copy;
+  // The copy reads the destination through its pointer register, which the
+  // store after the computation still needs.
+  RegisterSet saved_reserved = f.reserved;
+  if (left.result.indirection >= IND_MEMORY) f.reserved |= register_code_mask(unpushed_register(left.result.reg));
+  f.reserved &= static_cast<RegisterSet>(~SET_STACK);
   RegisterSet computed = gen_by_table(g, node, compute_want, after, in_place);
+  computed = static_cast<RegisterSet>(computed & ~f.reserved);
   if (computed == 0) {
     RegisterSet spilled = spill_operand(g, left, WANT_MEMORY, after);
     if (spilled != 0) {
@@ -175,6 +181,7 @@ RegisterSet gen_assign(Generator& g, TreeNode& node, std::uint16_t want, Registe
     }
   }
   node.left = &left;
+  f.reserved = saved_reserved;
   if (computed == 0) {
     restore_gen_state(g, snapshot);
     return 0;
@@ -228,6 +235,15 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
   bool increment = node.op == OP_POSTINC;
   if (left.is_leaf() && (left.source.flags & LOC_ARG_REGISTER) != 0)
     f.intact_registers &= static_cast<RegisterSet>(~(SET_A | SET_X));
+  if ((want & WANT_VOID) != 0) {
+    // No old value is wanted: the update alone.
+    TreeNode* update = new_tree_node(g);
+    set_tree_node(*update, increment ? OP_ADD_ASSIGN : OP_SUB_ASSIGN, node.source.type, node.source.space, &left,
+                  &right);
+    RegisterSet done = gen_node(g, *update, WANT_VOID, free, 0);
+    if (done != 0) node.result = update->result;
+    return done;
+  }
   GenState snapshot;
   save_gen_state(g, snapshot);
   bool register_variable = left.is_leaf() && left.source.indirection == IND_VALUE && left.source.reg != REG_NONE &&
@@ -297,6 +313,9 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
   if (register_variable) copy_want &= static_cast<std::uint16_t>(~(location_mode(g, left, after) & WANT_REGISTER));
   if (copy_want == 0) copy_want = WANT_REGISTER;
   TreeNode* old = leaf_at(g, at, 0);
+  RegisterSet saved_reserved = f.reserved;
+  if (at.indirection >= IND_MEMORY)
+    f.reserved |= static_cast<RegisterSet>(register_code_mask(unpushed_register(at.reg)) & ~SET_STACK);
   RegisterSet saved_prefer_y = f.prefer_y;
   if ((g.types.size_of(at.type) == 2 || code == TYPE_FAR_POINTER) && (after & SET_Y) != 0) f.prefer_y = SET_Y;
   RegisterSet copied = force_location(g, *old, copy_want, after, type);
@@ -308,6 +327,9 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
     }
   }
   f.prefer_y = saved_prefer_y;
+  f.reserved = saved_reserved;
+  if (copied != 0 && at.indirection >= IND_MEMORY)
+    copied = static_cast<RegisterSet>(copied & ~register_code_mask(unpushed_register(at.reg)));
   if (copied == 0) {
     restore_gen_state(g, snapshot);
     return 0;

@@ -239,6 +239,37 @@ RegisterSet force_location(Generator& g, TreeNode& node, std::uint16_t want, Reg
       }
       continue;
     }
+    // An integer in memory read as a narrower one: its low bytes, which lie
+    // at the higher addresses. Through a pointer stored in memory the
+    // pointer is loaded first, since no addressing mode adds to the address
+    // it holds.
+    unsigned own_size = g.types.size_of(at.type);
+    unsigned new_size = g.types.size_of(type);
+    if (at.indirection >= IND_MEMORY && !is_pushed_register(at.reg) && !is_bitfield_type(at.type) &&
+        !is_bitfield_type(type) && own <= TYPE_ULONG && code <= TYPE_ULONG && own != TYPE_BITS16 &&
+        new_size < own_size && (at.flags & LOC_BIT) == 0) {
+      if (at.indirection >= IND_POINTER) {
+        TreeNode pointer;
+        pointer.result = at;
+        pointer.result.indirection = static_cast<std::int8_t>(at.indirection - 1);
+        pointer.result.type = (at.flags & LOC_FAR) != 0 ? TYPE_FAR_POINTER : TYPE_UINT;
+        pointer.result.flags = LOC_MEMORY;
+        pointer.source = pointer.result;
+        free = force_location(g, pointer, MODE_INDEX_REGISTER, free, pointer.result.type);
+        if (free == 0) return 0;
+        Location narrowed = pointer.result;
+        narrowed.indirection = IND_MEMORY;
+        narrowed.type = at.type;
+        narrowed.space = at.space;
+        narrowed.flags = static_cast<std::uint16_t>(LOC_MEMORY | (at.flags & (SYM_VOLATILE | SYM_CONST | SYM_EEPROM)));
+        if (pointer.result.reg == REG_X_EXT || pointer.result.reg == REG_Y_EXT) narrowed.flags |= LOC_FAR;
+        at = narrowed;
+        node.need |= static_cast<std::uint16_t>(pointer.need & NEED_HOLDS_RESULT);
+      }
+      at.offset += static_cast<std::int32_t>(own_size - new_size);
+      at.type = type;
+      continue;
+    }
     if (code == TYPE_FAR_POINTER && in_register(at) && (at.reg == REG_X || at.reg == REG_Y)) {
       emit(g, " clr " + std::string(extension_name(g, at.reg)) + ";", 2);
       at.reg = extended(at.reg);

@@ -691,7 +691,8 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = force_location(g, node, static_cast<std::uint16_t>(want | held), after, node.source.type);
     if (after == 0) return 0;
   }
-  return force_location(g, node, want, after, type);
+  after = force_location(g, node, want, after, type);
+  return static_cast<RegisterSet>(after & ~f.reserved);
 }
 
 }  // namespace codegen
