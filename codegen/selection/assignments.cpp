@@ -168,18 +168,24 @@ RegisterSet gen_assign(Generator& g, TreeNode& node, std::uint16_t want, Registe
   // The copy reads the destination through its pointer register, which the
   // store after the computation still needs.
   RegisterSet saved_reserved = f.reserved;
-  if (left.result.indirection >= IND_MEMORY) f.reserved |= register_code_mask(unpushed_register(left.result.reg));
-  f.reserved &= static_cast<RegisterSet>(~SET_STACK);
+  auto reserve_pointer = [&] {
+    f.reserved = saved_reserved;
+    if (left.result.indirection >= IND_MEMORY && left.result.reg != REG_PUSHED_POINTER)
+      f.reserved |= static_cast<RegisterSet>(register_code_mask(unpushed_register(left.result.reg)) & ~SET_STACK);
+  };
+  reserve_pointer();
   RegisterSet computed = gen_by_table(g, node, compute_want, after, in_place);
-  computed = static_cast<RegisterSet>(computed & ~f.reserved);
   if (computed == 0) {
+    // The destination's pointer waits on the stack meanwhile.
     RegisterSet spilled = spill_operand(g, left, WANT_MEMORY, after);
     if (spilled != 0) {
       copy.source = left.result;
       copy.result = left.result;
+      reserve_pointer();
       computed = gen_by_table(g, node, compute_want, spilled, in_place);
     }
   }
+  computed = static_cast<RegisterSet>(computed & ~f.reserved);
   node.left = &left;
   f.reserved = saved_reserved;
   if (computed == 0) {

@@ -213,6 +213,14 @@ RegisterSet force_location(Generator& g, TreeNode& node, std::uint16_t want, Reg
     bool plain_constant = at.indirection == IND_VALUE && at.reg == REG_NONE;
     if (plain_constant && at.name.empty() && code <= TYPE_ULONG && own <= TYPE_ULONG) {
       if (!same || at.type != type) {
+        // The value as the new type holds it.
+        switch (code) {
+          case TYPE_CHAR: at.offset = static_cast<std::int8_t>(at.offset); break;
+          case TYPE_UCHAR: at.offset &= 0xFF; break;
+          case TYPE_INT: at.offset = static_cast<std::int16_t>(at.offset); break;
+          case TYPE_UINT: at.offset &= 0xFFFF; break;
+          default: break;
+        }
         at.type = type;
         if (same) continue;
         if (location_mode(g, node, free) & want) continue;

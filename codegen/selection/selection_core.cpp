@@ -670,7 +670,6 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     if (after != 0) {
       node.result = node.right->result;
       node.need |= static_cast<std::uint16_t>(node.right->need & (NEED_HOLDS_RESULT | NEED_FLAGS_VALID));
-      return after;
     }
   } else if (op == OP_ADD) {
     after = gen_add(g, node, want, free);
@@ -686,7 +685,8 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   if (after == 0) return 0;
   if (!is_bitfield_type(node.result.type) && !is_assignment_operator(op) && (want & MODE_ADDRESS) == 0 &&
       !same_representation(g, node.result.type, node.source.type) &&
-      !same_representation(g, type, node.source.type) && (want & WANT_VOID) == 0) {
+      !same_representation(g, type, node.source.type) && (want & WANT_VOID) == 0 &&
+      !(type != 0 && same_representation(g, node.result.type, type))) {
     std::uint16_t held = static_cast<std::uint16_t>(location_mode(g, node, after) & WANT_REGISTER);
     after = force_location(g, node, static_cast<std::uint16_t>(want | held), after, node.source.type);
     if (after == 0) return 0;
