@@ -275,8 +275,8 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
       std::string text;
       if (signed_step == 1) text = "MBa,L;F3BL";
       else if (signed_step == -1) text = "MBa,L;F4BL";
-      else if (signed_step > 1) text = "MBa,L;F1BR;MBL,a;F2BR";
-      else text = "MBa,L;F2BR;MBL,a;F1BR";
+      else if (signed_step > 1) text = "MBa,L;F1Ba,R;MBL,a;F2Ba,R";
+      else text = "MBa,L;F2Ba,R;MBL,a;F1Ba,R";
       if (expand_template(g, node, text, after)) {
         node.result = Location{};
         node.result.type = at.type;

@@ -19,8 +19,10 @@ never from our own output.
 
 A case that cg8 stops with an internal error naming a part not built yet
 is counted and left out (but fewer executed cases than --min-executed
-percent fail the test); any other failure of cg8, and code that the
-assembler refuses, fails the test. With --co8 the code goes through the
+percent fail the test). A case for which no evaluation order fits the
+registers (the internal error "VOID") is listed; more of them than
+--max-unplaced percent fail the test. Any other failure of cg8, and code
+that the assembler refuses, fails the test. With --co8 the code goes through the
 optimizer; without it cg8 runs with -no. A wrong
 value names the case, its tree, the variable, the value expected and the
 value found. Exit status 0 when all pass, 1 otherwise.
@@ -182,7 +184,8 @@ class Case:
             a = self.cast(self.expression(rng.choice(list(TYPES)), depth - 1), type_name)
             bits = 8 * TYPES[type_name][0]
             if rng.random() < 0.7:
-                n = rng.randrange(bits)
+                # Never 0: the parser folds a shift by 0 away.
+                n = rng.randrange(1, bits)
                 b = ("(leaf int - %d memory 0)" % n, "int", n)
             else:
                 inner = self.cast(self.expression("uchar", depth - 1), "uchar")
@@ -248,7 +251,7 @@ class Case:
             dest.final = wrap(old + step if op == "postinc" else old - step, type_name)
             return "(%s %s %s (leaf %s - %d memory 0))" % (op, type_name, dest_text, type_name, step)
         if op in ("shl_assign", "shr_assign"):
-            n = rng.randrange(bits)
+            n = rng.randrange(1, bits)
             v = old << n if op == "shl_assign" else (
                 (old & ((1 << bits) - 1)) >> n if not TYPES[type_name][1] else old >> n)
             dest.final = wrap(v, type_name)
@@ -339,6 +342,7 @@ def main():
     ap.add_argument("--work")
     ap.add_argument("--min-executed", type=float, default=0)
     ap.add_argument("--co8", action="store_true")
+    ap.add_argument("--max-unplaced", type=float, default=0)
     ap.add_argument("-v", action="store_true")
     args = ap.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="selexpr")
@@ -348,7 +352,7 @@ def main():
     cg8 = os.path.join(args.bin, "cg8")
     run8 = os.path.join(args.bin, "run8")
 
-    cases, sources, failures, skipped = [], [], 0, {}
+    cases, sources, failures, skipped, unplaced = [], [], 0, {}, []
     for index in range(args.cases):
         case = build_case(rng, index, rng.randint(1, args.depth))
         base = os.path.join(work, "t%d" % index)
@@ -363,6 +367,11 @@ def main():
         r = run([cg8] + ([] if args.co8 else ["-no"]) + ["-o", generated, base + ".ir"])
         if r.returncode != 0:
             text = (r.stdout + r.stderr).strip()
+            if "PANIC! VOID" in text:
+                # Every evaluation order ran out of registers.
+                unplaced.append(index)
+                print("case %d: no evaluation order fits the registers (VOID)\n  %s" % (index, case.tree))
+                continue
             if "not built yet" in text:
                 reason = text[text.find("PANIC!"):].strip()
                 skipped[reason] = skipped.get(reason, 0) + 1
@@ -419,9 +428,13 @@ def main():
                 failures += 1
                 print("case %d: %s expected %s found %s\n  %s" % (
                     case.index, name, data.hex(), got.hex() if got is not None else "nothing", case.tree))
-    print("%d cases, %d executed, %d left out, %d failures" % (args.cases, len(cases), sum(skipped.values()), failures))
+    print("%d cases, %d executed, %d left out, %d without an evaluation order, %d failures" % (
+        args.cases, len(cases), sum(skipped.values()), len(unplaced), failures))
     for reason, count in sorted(skipped.items()):
         print("  left out %d: %s" % (count, reason))
+    if len(unplaced) * 100 > args.max_unplaced * args.cases:
+        print("more than %g%% of the cases without an evaluation order" % args.max_unplaced)
+        return 1
     if len(cases) * 100 < args.min_executed * args.cases:
         print("fewer than %g%% of the cases executed" % args.min_executed)
         return 1
