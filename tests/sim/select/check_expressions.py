@@ -37,6 +37,8 @@ import tempfile
 
 SIM_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE
+
 TYPES = {"char": (1, True), "uchar": (1, False), "int": (2, True), "uint": (2, False)}
 NARROW = ("char", "uchar")
 WIDE = ("int", "uint")
@@ -395,6 +397,10 @@ def main():
         cases.append(case)
         sources.append(base + ".o")
 
+    if not cases and any("move_by_table not built yet" in reason for reason in skipped):
+        # Every move goes through the move tables: without them nothing runs.
+        print("the move tables are not built: skipped")
+        return SKIPPED
     if cases:
         drive = ["\tswitch\t.text", "\txdef\t_main", "_main:"]
         for case in cases:
