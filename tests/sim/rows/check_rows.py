@@ -62,10 +62,6 @@ NOT_EXECUTED = {
     "add e2/41/05": "far-memory class", "add e2/42/05": "far-memory class",
     # A push (class 1): the value goes onto the stack as an argument.
     "assign 1c/0f/00": "push of an argument", "assign 1c/55/00": "push of an argument",
-    # Rows that load a pointer first (the template step &) need the
-    # selection core's pointer loads.
-    "shift_left 88/0f/01": "pointer load", "shift_right 86/0f/01": "pointer load",
-    "shift_right 88/0f/01": "pointer load", "compare 89/00/3c": "pointer load",
 }
 
 
@@ -388,6 +384,9 @@ def row_cases(rows, rng, only):
             if flags & 0x01 and "A" not in used:
                 free |= 1
             if lst != "compare" and flags & 0x08 and "X" not in used:
+                free |= 2
+            # A template that first loads the left operand's address takes X.
+            if text.startswith("&") and "X" not in used:
                 free |= 2
             # Templates that ask whether A or X is free run both ways.
             variants = [(free, flags & 0x10 != 0 and lst != "compare")]
