@@ -30,19 +30,6 @@ bool is_x(std::uint8_t reg) { return reg == REG_X || reg == REG_X_EXT; }
 bool is_y(std::uint8_t reg) { return reg == REG_Y || reg == REG_Y_EXT; }
 bool is_extended(std::uint8_t reg) { return reg == REG_X_EXT || reg == REG_Y_EXT; }
 
-// A register value: no name, offset or indirection, a register code.
-bool in_register(const Location& at) {
-  switch (at.reg) {
-    case REG_A:
-    case REG_X:
-    case REG_Y:
-    case REG_XA:
-    case REG_C_LREG:
-    case REG_X_EXT:
-    case REG_Y_EXT: return at.indirection == IND_VALUE && at.name.empty() && at.offset == 0;
-    default: return false;
-  }
-}
 
 void emit(Generator& g, std::string_view text, std::uint32_t size) {
   append_code_text(g, text);
@@ -107,6 +94,20 @@ Location stack_temp_location(Generator& g, std::uint32_t size, TypeWord type) {
 }
 
 }  // namespace
+
+// A register value: no name, offset or indirection, a register code.
+bool in_register(const Location& at) {
+  switch (at.reg) {
+    case REG_A:
+    case REG_X:
+    case REG_Y:
+    case REG_XA:
+    case REG_C_LREG:
+    case REG_X_EXT:
+    case REG_Y_EXT: return at.indirection == IND_VALUE && at.name.empty() && at.offset == 0;
+    default: return false;
+  }
+}
 
 bool is_small_operand(const TreeNode& node, bool unsigned_only) {
   if (is_constant_node(node)) return node.source.offset >= 0 && node.source.offset <= 0xFFFF;

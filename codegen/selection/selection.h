@@ -44,6 +44,8 @@ RegisterSet spill_operand(Generator& g, TreeNode& node, std::uint16_t want, Regi
 RegisterSet add_offset_to_pointer(Generator& g, const Location& temp, TreeNode& node, RegisterSet free,
                                   std::uint16_t want);
 
+// A value held in A, X, Y, XA, c_lreg or X or Y with its extension byte.
+bool in_register(const Location& at);
 bool is_small_operand(const TreeNode& node, bool unsigned_only);
 // False only for a tiny pointer to a variable outside page zero.
 bool pointer_width_compatible(const TreeNode& node);

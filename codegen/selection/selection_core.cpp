@@ -85,19 +85,7 @@ bool is_computed_assignment(std::uint8_t op) {
 }
 
 // A leaf that is a register variable (its class byte named a register).
-bool is_register_variable(const TreeNode& node) {
-  if (!node.is_leaf()) return false;
-  switch (node.source.reg) {
-    case REG_A:
-    case REG_X:
-    case REG_Y:
-    case REG_XA:
-    case REG_C_LREG:
-    case REG_X_EXT:
-    case REG_Y_EXT: return node.source.indirection == IND_VALUE;
-    default: return false;
-  }
-}
+bool is_register_variable(const TreeNode& node) { return node.is_leaf() && in_register(node.source); }
 
 // ---------------------------------------------------------------------------
 // gen_by_table

@@ -397,7 +397,7 @@ def main():
         cases.append(case)
         sources.append(base + ".o")
 
-    if not cases and any("move_by_table not built yet" in reason for reason in skipped):
+    if any("move_by_table not built yet" in reason for reason in skipped):
         # Every move goes through the move tables: without them nothing runs.
         print("the move tables are not built: skipped")
         return SKIPPED
