@@ -67,6 +67,19 @@ class LiteralPool {
   // The value of a floating entry.
   static double double_value(const LiteralEntry& entry);
 
+  // The entry's pool label, drawn from draw_label on its first use. A
+  // floating entry owns one label per form (L, L + 2, L + 4, L + 6), so
+  // it draws four; a string entry one.
+  template <typename DrawLabel>
+  static std::uint16_t pool_label(LiteralEntry& entry, DrawLabel&& draw_label) {
+    if (entry.label == 0) {
+      entry.label = static_cast<std::uint16_t>(draw_label());
+      if (entry.kind == LiteralKind::floating)
+        for (int form = 1; form < 4; ++form) draw_label();
+    }
+    return entry.label;
+  }
+
  private:
   static std::string key_of(std::uint32_t section, LiteralKind kind, std::string_view bytes);
 

@@ -8,7 +8,9 @@
 #include "parser/declarations/declarations.h"
 #include "parser/diagnostics.h"
 #include "parser/expressions/expressions.h"
+#include "parser/flow/data_flow.h"
 #include "parser/initialisers/initialisers.h"
+#include "parser/inline/inline_expansion.h"
 #include "parser/ir_writer/ir_writer.h"
 #include "parser/literal_pool.h"
 #include "parser/lowering/lowering.h"
@@ -17,6 +19,7 @@
 #include "parser/preprocessor.h"
 #include "parser/records/pools.h"
 #include "parser/source_input.h"
+#include "parser/statements/loop_canonicalisation.h"
 #include "parser/statements/statements.h"
 #include "parser/token_stream.h"
 #include "parser/types/spaces.h"
@@ -60,7 +63,12 @@ struct Parser {
   Expressions expressions{*this};
   // Initialisers and data definitions.
   Initialisers initialisers{*this};
-  // Function bodies before they are written.
+  // Function bodies before they are written, in the order they pass
+  // through them: in-line expansion and loop canonicalisation while the
+  // body is parsed, data flow, then lowering (with late folding).
+  InlineExpansion inlining{*this};
+  LoopCanonicalisation loops{*this};
+  DataFlow flow{*this};
   Lowering lowering{*this};
   // The intermediate-code writer and the file-scope declarations.
   IrWriter ir{*this};

@@ -164,8 +164,10 @@ class Expressions {
   ExprNode* known_values() const { return known_values_; }
   void restore_known_values(ExprNode* list) { known_values_ = list; }
 
-  // Late folding: the zero divisors found while folding are reported.
-  void fold_expression(ExprNode* node);
+  // Late folding before output; demand: the type kind whose width is all
+  // that is needed of the value, 0 for the whole value. The zero divisors
+  // found while folding are reported.
+  void fold_expression(ExprNode* node, unsigned demand = 0);
 
   // State kept for the other parts -----------------------------------------
   int ternary_depth = 0;      // open ?: operators

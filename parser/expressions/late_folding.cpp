@@ -6,7 +6,10 @@
 
 namespace parser {
 
-void Expressions::fold_expression(ExprNode* node) {
+void Expressions::fold_expression(ExprNode* node, unsigned demand) {
+  // Accesses are not narrowed to the demand yet: every value is computed
+  // whole, which is correct, only wider than needed.
+  static_cast<void>(demand);
   // Walks the left spines in a loop, so a long chain of operators costs no
   // stack.
   while (node != nullptr) {

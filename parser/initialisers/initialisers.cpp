@@ -152,15 +152,12 @@ void Initialisers::parse_scalar_initializer(Type* type, ItemChain* items, std::u
     if (items != nullptr && kept) {
       // The object's own bytes serve as the pool constant of its value.
       LiteralEntry& entry = parser_.literals.pool_double(floating);
-      if (entry.label == 0) {
-        entry.label = static_cast<std::uint16_t>(records.next_label_number());
-        for (int i = 0; i < 3; ++i) records.next_label_number();
-      }
-      constexpr std::uint8_t FLOAT_FORM = 4;
+      const std::uint16_t label = LiteralPool::pool_label(entry, [&records] { return records.next_label_number(); });
+      constexpr std::uint8_t FLOAT_FORM = ir::IR_POOL_FLOAT_FORM;
       if ((entry.written & FLOAT_FORM) == 0) {
         entry.forms |= FLOAT_FORM;
         entry.written |= FLOAT_FORM;
-        out.write_pool_label(entry.label + 4u);
+        out.write_pool_label(label + std::uint32_t{FLOAT_FORM});
       }
     }
     out.write_float_item(size, floating);

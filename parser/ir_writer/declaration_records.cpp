@@ -229,13 +229,7 @@ void IrWriter::write_pool_label(std::uint32_t label) {
 }
 
 Label IrWriter::pool_label(LiteralEntry& entry) {
-  if (entry.label == 0) {
-    entry.label = new_label();
-    // A floating entry owns one label per form: L, L + 2, L + 4, L + 6.
-    if (entry.kind == LiteralKind::floating)
-      for (int form = 1; form < 4; ++form) new_label();
-  }
-  return entry.label;
+  return LiteralPool::pool_label(entry, [this] { return new_label(); });
 }
 
 void IrWriter::flush_constant_pool() {

@@ -32,10 +32,8 @@ DataOutput& Lowering::data_output() {
   return *output;
 }
 
-void Lowering::fold(ExprNode* expression, unsigned /*demand*/) {
-  // The demand narrows accesses once late folding narrows them; until
-  // then every value is folded whole.
-  if (expression != nullptr) parser_.expressions.fold_expression(expression);
+void Lowering::fold(ExprNode* expression, unsigned demand) {
+  if (expression != nullptr) parser_.expressions.fold_expression(expression, demand);
 }
 
 void Lowering::reduce(StmtNode* statement, ExprNode* expression, StmtNode* body) {

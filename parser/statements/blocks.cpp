@@ -89,11 +89,15 @@ void Statements::declare_local(Symbol& declarator, StmtNode* block, StmtNode*& l
     return;
   }
   tokens.unget_token();
+  parser_.expressions.pending_inline_calls = 0;
   if (ExprNode* assignment = parse_declaration_initializer(parser_, *symbol)) {
     Token at;
     at.line = line;
     at.column = column;
-    StmtNode* initialisation = new_statement(StmtKind::expression, at);
+    // Calls of @inline functions in it are expanded once the block's
+    // statements have been read.
+    const bool pending = parser_.expressions.pending_inline_calls != 0;
+    StmtNode* initialisation = new_statement(pending ? StmtKind::pending_inline : StmtKind::expression, at);
     initialisation->expr = assignment;
     end_position(initialisation);
     if (last == nullptr)
@@ -180,7 +184,7 @@ StmtNode* Statements::parse_block(StmtNode* continue_target, StmtNode* break_tar
       break;
     }
     tokens.unget_token();
-    StmtNode* s = parse_c_statement(continue_target, break_target);
+    StmtNode* s = parse_c_statement(continue_target, break_target, last);
     if (last == nullptr)
       block->body = s;
     else
@@ -209,6 +213,12 @@ StmtNode* Statements::parse_block(StmtNode* continue_target, StmtNode* break_tar
     if ((s->flags & stmt::NO_FALLTHROUGH) != 0 && (s->flags & stmt::SKIPPED) == 0) reachable = false;
   }
   end_position(block);
+  parser_.expressions.pending_inline_calls = 1;
+  for (StmtNode* s = block->body; s != nullptr; s = s->next) {
+    if (s->kind != StmtKind::pending_inline) continue;
+    parser_.inlining.expand_inline_statement(s->expr, true, true);
+    s->kind = StmtKind::expression;
+  }
   if (!reachable) block->flags |= stmt::NO_FALLTHROUGH;
 
   // A function body whose end is reached returns there.

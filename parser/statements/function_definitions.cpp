@@ -226,15 +226,18 @@ void Statements::finish_function(Symbol& function, StmtNode* body, long declarat
                                  std::uint32_t parameter_size) {
   Lowering& lowering = parser_.lowering;
   lowering.return_type = current_return_type;
-  lowering.reset_function_counters(body);
   if (parser_.diagnostics.error_count() > 0) {
     function.space &= static_cast<std::uint16_t>(~space::INLINE);
+    lowering.reset_function_counters(body);
     PropagationOff off(parser_.options);
     lowering.lower_statement(body);
     return;
   }
-  // Data flow over the tracked locals comes here, once it exists; without
-  // it every local is assumed live.
+  // Data flow sees the body as parsed (in-line calls expanded, loops
+  // canonicalised); lowering then places the locals it left and folds
+  // every expression late.
+  if (parser_.options.no_local_sharing == 0) parser_.flow.analyse_function_flow(body);
+  lowering.reset_function_counters(body);
   parser_.ir.write_space_declarations();
   {
     PropagationOff off(parser_.options);

@@ -186,12 +186,14 @@ void Statements::parse_assembly(StmtNode* statement, const Token& first) {
   }
 }
 
-void Statements::parse_do(StmtNode* s) {
+StmtNode* Statements::parse_do(StmtNode* s) {
   TokenStream& tokens = parser_.tokens;
   Expressions& expressions = parser_.expressions;
+  StmtNode* loop_made = nullptr;
   {
     LoopScope loop(*this, s);
-    s->body = parse_c_statement(s, s);
+    const std::uint32_t marker = expressions.assignment_counter;
+    s->body = parse_c_statement(s, s, nullptr);
     tokens.expect_token(TokenKind::keyword_while);
     const Token& open = tokens.expect_token(TokenKind::left_paren);
     s->line = open.line;
@@ -200,33 +202,41 @@ void Statements::parse_do(StmtNode* s) {
     s->expr = parse_test("missing do test expression", "invalid do test type");
     if (is_nonzero_constant(s->expr) && never_left(s)) s->flags |= stmt::NO_FALLTHROUGH;
     tokens.expect_token(TokenKind::right_paren);
+    parser_.inlining.expand_inline_statement(s->expr, true, true);
+    loop_made = parser_.loops.hoist_loop_assignments(s, marker);
   }
   tokens.expect_token(TokenKind::semicolon);
   expressions.clear_known_values();
+  return loop_made;
 }
 
 void Statements::parse_for(StmtNode* s, StmtNode*, StmtNode*) {
   TokenStream& tokens = parser_.tokens;
   Expressions& expressions = parser_.expressions;
   tokens.expect_token(TokenKind::left_paren);
+  InlineExpansion& inlining = parser_.inlining;
   s->init = expressions.parse_comma_expression(true);
   const Token first = tokens.expect_token(TokenKind::semicolon);
   s->sep1_line = first.line;
   s->sep1_column = first.column;
+  inlining.expand_inline_statement(s->init, true, false);
   {
     LoopScope loop(*this, s);
-    ++expressions.assignment_counter;
+    const std::uint32_t marker = ++expressions.assignment_counter;
     s->expr = expressions.parse_comma_expression(false);
     if (s->expr != nullptr && expressions.make_test_expression(s->expr) == nullptr)
       parser_.diagnostics.report("invalid for test type");
     const Token second = tokens.expect_token(TokenKind::semicolon);
     s->sep2_line = second.line;
     s->sep2_column = second.column;
+    inlining.expand_inline_statement(s->expr, true, true);
     expressions.clear_known_values();
     s->step = expressions.parse_comma_expression(true);
     tokens.expect_token(TokenKind::right_paren);
+    inlining.expand_inline_statement(s->step, true, false);
     expressions.clear_known_values();
-    s->body = parse_c_statement(s, s);
+    s->body = parse_c_statement(s, s, nullptr);
+    parser_.loops.hoist_loop_assignments(s, marker);
   }
   if ((s->expr == nullptr || is_nonzero_constant(s->expr)) && never_left(s)) s->flags |= stmt::NO_FALLTHROUGH;
   expressions.clear_known_values();
@@ -239,11 +249,12 @@ void Statements::parse_if(StmtNode* s, StmtNode* continue_target, StmtNode* brea
   ExprNode* const before = expressions.known_values();
   s->expr = parse_test("missing if test expression", "invalid if test type");
   tokens.expect_token(TokenKind::right_paren);
-  s->body = parse_c_statement(continue_target, break_target);
+  parser_.inlining.expand_inline_statement(s->expr, true, true);
+  s->body = parse_c_statement(continue_target, break_target, nullptr);
   ExprNode* const after_then = expressions.known_values();
   expressions.restore_known_values(before);
   if (tokens.next_token().is(TokenKind::keyword_else)) {
-    s->else_part = parse_c_statement(continue_target, break_target);
+    s->else_part = parse_c_statement(continue_target, break_target, nullptr);
   } else {
     tokens.unget_token();
   }
@@ -287,6 +298,7 @@ void Statements::parse_return(StmtNode* s) {
   }
   s->expr = value;
   parser_.tokens.expect_token(TokenKind::semicolon);
+  parser_.inlining.expand_inline_statement(s->expr, true, true);
   s->flags |= stmt::NO_FALLTHROUGH;
 }
 
@@ -305,9 +317,10 @@ void Statements::parse_switch(StmtNode* s, StmtNode* continue_target) {
   }
   s->expr = selector;
   tokens.expect_token(TokenKind::right_paren);
+  parser_.inlining.expand_inline_statement(s->expr, true, true);
   Symbol** const outer = case_list;
   case_list = &s->cases;
-  s->body = parse_c_statement(continue_target, s);
+  s->body = parse_c_statement(continue_target, s, nullptr);
   if (carries_label(s->body)) s->flags |= stmt::HAS_LABEL;
   expressions.clear_known_values();
   const StmtNode* first = s->body->kind == StmtKind::block ? s->body->body : s->body;
@@ -318,22 +331,26 @@ void Statements::parse_switch(StmtNode* s, StmtNode* continue_target) {
   case_list = outer;
 }
 
-void Statements::parse_while(StmtNode* s) {
+void Statements::parse_while(StmtNode* s, StmtNode* previous) {
   TokenStream& tokens = parser_.tokens;
   Expressions& expressions = parser_.expressions;
   {
     LoopScope loop(*this, s);
     tokens.expect_token(TokenKind::left_paren);
-    ++expressions.assignment_counter;
+    const std::uint32_t marker = ++expressions.assignment_counter;
     s->expr = parse_test("missing while test expression", "invalid while test type");
     tokens.expect_token(TokenKind::right_paren);
-    s->body = parse_c_statement(s, s);
+    parser_.inlining.expand_inline_statement(s->expr, true, true);
+    s->body = parse_c_statement(s, s, nullptr);
+    if (previous != nullptr && previous->kind == StmtKind::expression &&
+        parser_.loops.canonicalize_for_loop(s, previous))
+      parser_.loops.hoist_loop_assignments(s, marker);
   }
   if (is_nonzero_constant(s->expr) && never_left(s)) s->flags |= stmt::NO_FALLTHROUGH;
   expressions.clear_known_values();
 }
 
-StmtNode* Statements::parse_c_statement(StmtNode* continue_target, StmtNode* break_target) {
+StmtNode* Statements::parse_c_statement(StmtNode* continue_target, StmtNode* break_target, StmtNode* previous) {
   TokenStream& tokens = parser_.tokens;
   Expressions& expressions = parser_.expressions;
   Diagnostics& diagnostics = parser_.diagnostics;
@@ -371,6 +388,9 @@ StmtNode* Statements::parse_c_statement(StmtNode* continue_target, StmtNode* bre
   }
 
   expressions.pending_inline_calls = 0;
+  // A do loop whose leading assignments moved in front of it: the
+  // statement became a block holding them and this loop.
+  StmtNode* loop_made = nullptr;
   const Token token = tokens.next_token();
   switch (token.kind) {
     case TokenKind::left_brace:
@@ -397,7 +417,7 @@ StmtNode* Statements::parse_c_statement(StmtNode* continue_target, StmtNode* bre
     }
     case TokenKind::keyword_do:
       s->kind = StmtKind::do_;
-      parse_do(s);
+      loop_made = parse_do(s);
       break;
     case TokenKind::keyword_else:
       diagnostics.report("unexpected else statement");
@@ -435,7 +455,7 @@ StmtNode* Statements::parse_c_statement(StmtNode* continue_target, StmtNode* bre
       break;
     case TokenKind::keyword_while:
       s->kind = StmtKind::while_;
-      parse_while(s);
+      parse_while(s, previous);
       break;
     default:
       if (starts_declaration(token)) {
@@ -447,9 +467,11 @@ StmtNode* Statements::parse_c_statement(StmtNode* continue_target, StmtNode* bre
       tokens.unget_token();
       s->expr = expressions.parse_comma_expression(true);
       tokens.expect_token(TokenKind::semicolon);
+      parser_.inlining.expand_inline_statement(s->expr, true, false);
       break;
   }
   end_position(s);
+  if (loop_made != nullptr) end_position(loop_made);
   return s;
 }
 

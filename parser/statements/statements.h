@@ -29,8 +29,9 @@ class Statements {
   // After "{": declarations and statements up to "}". Without a block
   // statement, a new one is made: a function body.
   StmtNode* parse_block(StmtNode* continue_target, StmtNode* break_target, StmtNode* block);
-  // One statement.
-  StmtNode* parse_c_statement(StmtNode* continue_target, StmtNode* break_target);
+  // One statement; previous: the statement before it in its block, if
+  // any (a while loop may take over its assignment).
+  StmtNode* parse_c_statement(StmtNode* continue_target, StmtNode* break_target, StmtNode* previous);
   // A case (case_label) or default (default_label) label of the statement.
   void add_case_label(StorageClass kind, std::int32_t value, StmtNode* statement);
   // Whether a statement holds no label; such a statement (and every one it
@@ -55,12 +56,14 @@ class Statements {
   void declare_local(Symbol& declarator, StmtNode* block, StmtNode*& last, long line, int column);
   bool starts_declaration(const Token& token);
   void parse_assembly(StmtNode* statement, const Token& first);
-  void parse_do(StmtNode* statement);
+  // Returns the loop when its leading assignments moved in front of it
+  // and the statement became a block around them and the loop.
+  StmtNode* parse_do(StmtNode* statement);
   void parse_for(StmtNode* statement, StmtNode* continue_target, StmtNode* break_target);
   void parse_if(StmtNode* statement, StmtNode* continue_target, StmtNode* break_target);
   void parse_return(StmtNode* statement);
   void parse_switch(StmtNode* statement, StmtNode* continue_target);
-  void parse_while(StmtNode* statement);
+  void parse_while(StmtNode* statement, StmtNode* previous);
   void declare_parameters(Symbol& function, std::uint32_t& parameter_size);
   void finish_function(Symbol& function, StmtNode* body, long declaration_line, long brace_line,
                        std::uint32_t parameter_size);
