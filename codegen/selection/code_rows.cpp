@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/generator.h"
+#include "codegen/selection/long_handlers.h"
 #include "codegen/selection/move_rows.h"
 #include "codegen/selection/selection_hooks.h"
 #include "codegen/selection/templates.h"
@@ -171,13 +172,13 @@ std::optional<std::string> unbuilt_handler(Generator& g, TreeNode&, RegisterSet,
 constexpr std::array<SpecialHandlerFunction, SPECIAL_HANDLER_COUNT> SPECIAL_HANDLERS{
     unbuilt_handler<"bitfield_compare">,      unbuilt_handler<"bitfield_store_const">,
     unbuilt_handler<"bitfield_store">,        unbuilt_handler<"bitfield_load">,
-    unbuilt_handler<"block_copy">,            unbuilt_handler<"long_move">,
+    block_copy,            long_move,
     unbuilt_handler<"bitfield_increment">,    unbuilt_handler<"bitfield_logic_const">,
     move_by_table,         unbuilt_handler<"word_compare">,
-    unbuilt_handler<"long_logic_const">,      unbuilt_handler<"word_op_xy">,
-    unbuilt_handler<"push_long">,             unbuilt_handler<"far_pointer_compare">,
-    unbuilt_handler<"divide">,                unbuilt_handler<"far_pointer_add">,
-    unbuilt_handler<"long_compare_call">,     unbuilt_handler<"runtime_op_call">,
+    long_logic_const,      word_op_xy,
+    push_long,             unbuilt_handler<"far_pointer_compare">,
+    divide,                far_pointer_add,
+    unbuilt_handler<"long_compare_call">,     runtime_op_call,
 };
 
 }  // namespace

@@ -556,6 +556,27 @@ RegisterSet load_pointer(Generator& g, TreeNode& node, RegisterSet free) {
       RegisterSet after = add_offset_to_pointer(g, temp, value, static_cast<RegisterSet>(free | SET_X), MODE_INDEX_REGISTER);
       if (after == 0) return 0;
     }
+  } else if (pointer.reg != REG_NONE && !is_pushed_register(pointer.reg) && pointer.reg != REG_STACK_SLOT) {
+    // A pointer stored at a name, indexed: ([name],x) is the pointer's value
+    // plus the index register, which addw adds to it (the far pointer's
+    // page taking the carry).
+    Location cell = pointer;
+    cell.reg = REG_NONE;
+    cell.type = far ? TYPE_FAR_POINTER : TYPE_UINT;
+    if (far) {
+      uses_a = true;
+      text = " ld a," + operand_text(g, cell, 0, OperandMode::byte) + "; ld c~x,a;";
+      cell.offset += 1;
+    }
+    if (is_y(pointer.reg)) text += " ldw x,y;";
+    text += " addw x," + operand_text(g, cell, 0, OperandMode::word) + ";";
+    size += 10;
+    if (far) {
+      std::string carry = label_text(new_label(g));
+      text += " jrnc " + carry + "; inc c~x;" + carry + ":;";
+      f.gen_flags |= GEN_C_X | GEN_C_X_EXTENSION;
+      g.run.pseudo_registers_used |= PSEUDO_C_X;
+    }
   } else {
     // The pointer is stored in memory: read it.
     pointer.type = far ? TYPE_FAR_POINTER : TYPE_UINT;

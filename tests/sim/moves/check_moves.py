@@ -36,8 +36,14 @@ import subprocess
 import sys
 import tempfile
 
-WIDTH = [1, 2, 2, 3, 3]
-TABLE_NAME = ["8-bit", "16-bit", "16-bit same address", "24-bit", "24-bit same address"]
+WIDTH = [1, 2, 2, 3, 3, 4, 4]
+TABLE_NAME = ["8-bit", "16-bit", "16-bit same address", "24-bit", "24-bit same address", "32-bit long",
+              "32-bit float"]
+# Longs and floats move between c_lreg and far memory through run-time
+# routines (c_fltor, c_rtofl) with the far address in c_x:X: pseudo tables
+# 5 and 6 of moveexec, one row for each far kind each way.
+LONG_TABLES = (5, 6)
+FAR_KINDS = range(10, 18)
 RA, RX, RY = 1, 2, 4
 SENTINEL = {"A": 0x5A, "X": 0x1234, "Y": 0x5678, "cx": [0x11, 0x22, 0x33], "cy": [0x44, 0x55, 0x66]}
 GUARD = 0xEE
@@ -106,7 +112,8 @@ class Case:
 
 def values_for(width, rng):
     top = 1 << (8 * width)
-    edge = [0x80, 0xFF] if width == 1 else [0x8001, 0xFFFF] if width == 2 else [0x0180FF, 0x12FEDC]
+    edge = [0x80, 0xFF] if width == 1 else [0x8001, 0xFFFF] if width == 2 else \
+        [0x0180FF, 0x12FEDC] if width == 3 else [0x80FF0180, 0x12345678]
     return [rng.choice(edge), rng.randrange(1, top)]
 
 
@@ -119,6 +126,12 @@ def make_cases(rows, rng, only):
         if not row.built or (only is not None and row.table not in only) or row.key() in NOT_EXECUTED:
             continue
         variants = [row.need | row.save]
+        if row.table in LONG_TABLES:
+            # The routine's address goes into X: every register free, and
+            # also none (A and Y are kept when a far pointer is read).
+            for value in values_for(WIDTH[row.table], rng):
+                cases.append(Case(len(cases), row, RA | RX | RY, value))
+            continue
         if row.save:
             variants.append(row.need)
         for free in variants:
@@ -336,6 +349,9 @@ def check_case(case, kept, start_sp, rbuf):
             allowed |= {1, 2}
         if w == 3 and register_kind in (row.left, row.right):
             allowed.add(0)
+        if row.table in LONG_TABLES and letter == "x":
+            # The far address of the long goes into c_x:X.
+            allowed |= {0, 1, 2}
         for i in range(3):
             if i not in allowed and now[i] != start[name][i]:
                 failures.append("c_%s+%d changed to %02x" % (letter, i, now[i]))
@@ -365,6 +381,10 @@ def main():
         m = re.match(r'(\d) (\d+) (\d+) (\d+) (\d+) (\d+) (\d) "(.*)" "(.*)" "(.*)"$', line)
         t, i, left, right, need, save, built = (int(m.group(k)) for k in range(1, 8))
         rows.append(Row(t, i, left, right, need, save, built == 1, m.group(8), m.group(9), m.group(10)))
+    for table in LONG_TABLES:
+        for kind in FAR_KINDS:
+            rows.append(Row(table, -1, kind, 25, 0, 0, True, "", "", ""))
+            rows.append(Row(table, -1, 25, kind, 0, 0, True, "", "", ""))
 
     cases = make_cases(rows, rng, args.table)
     case_file = os.path.join(work, "cases.txt")

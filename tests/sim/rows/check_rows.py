@@ -3,7 +3,8 @@
 
 usage: check_rows.py --bin BIN [--seed N] [--work DIR] [--list LIST] [-v]
 
-Every plain row with a template is applied by rowexec (tests/tools/codegen)
+Every plain row with a template, and every special row of the handlers in
+EXECUTED_HANDLERS (with the free registers each way), is applied by rowexec (tests/tools/codegen)
 to operands in the places its patterns accept (registers, memory, stack
 slots, indexed memory, immediates), with values at the edges of their types
 (0, 1, -1, the limits, powers of two) and seeded random ones. The cases are
@@ -17,8 +18,9 @@ its result leaves Z and N of the result; a compare row leaves the flags its
 relations need; registers that the row may not use keep their values; the
 push depth is balanced.
 
-Row coverage: a plain row with a template that no case applies is a
-failure unless NOT_EXECUTED lists it with the reason.
+Row coverage: a plain row with a template, or a special row of an executed
+handler, that no case applies is a failure unless NOT_EXECUTED lists it
+with the reason.
 
 A failure names the row, its operands' places and values, the value
 expected and the value found. Exit status 0 when all pass, 1 otherwise.
@@ -45,6 +47,12 @@ WIDTH = {1: 1, 2: 1, 3: 2, 5: 2, 6: 4, 8: 4, 9: 4, 12: 3}
 SIGNED = {1, 3, 6}
 FLOAT = 9
 
+# Special handlers whose rows run here: block copy is tested through whole
+# structure copies; long moves, logic with a constant, word add and subtract
+# through X or Y, long pushes, char-by-int division, far pointer arithmetic
+# and run-time routine calls here.
+EXECUTED_HANDLERS = {"h5", "h10", "h11", "h12", "h14", "h15", "h17"}
+
 # Plain rows with a template that these tests do not execute, and why.
 # Keys are "list key" (a repeated key names every copy).
 NOT_EXECUTED = {
@@ -62,6 +70,8 @@ NOT_EXECUTED = {
     "add e2/41/05": "far-memory class", "add e2/42/05": "far-memory class",
     # A push (class 1): the value goes onto the stack as an argument.
     "assign 1c/0f/00": "push of an argument", "assign 1c/55/00": "push of an argument",
+    # Far memory (class 9) lies in near memory for the driver: the near
+    # routine runs; these rows' operands are always far.
 }
 
 
@@ -117,7 +127,11 @@ def reference(lst, lt, rt, l, r):
     if lt == FLOAT:
         if lst == "negate":
             return l ^ 0x80000000
-        raise ValueError("float operation")
+        a, b = bits_float(l), bits_float(r)
+        # A double holds the exact sum, difference and product of two
+        # singles, and rounding a double quotient to single is exact too.
+        ops = {"add": lambda: a + b, "subtract": lambda: a - b, "multiply": lambda: a * b, "divide": lambda: a / b}
+        return float_bits(ops[lst]())
     lv, rv = value_of(l, lt), value_of(r, rt)
     if lst == "multiply":
         return (lv * rv) & m
@@ -125,7 +139,7 @@ def reference(lst, lt, rt, l, r):
         if lt in SIGNED:
             a, b = lv, rv
         else:
-            a, b = l & m, rv & m if rt not in SIGNED else rv
+            a, b = l & m, rv if rt in SIGNED else r & mask(WIDTH[rt])
         q = trunc_div(a, b)
         return (q if lst == "divide" else a - q * b) & m
     if lst == "add":
@@ -173,7 +187,7 @@ def places(pattern):
     # Indexed memory comes as (name,y) and as (name,x); a case drops the one
     # whose register the other operand holds.
     table = {
-        2: ["C"], 3: ["C"], 4: acc, 5: index, 6: acc + index + ["M", "S", "IY", "IX", "C"],
+        1: ["P"], 2: ["C"], 3: ["C"], 4: acc, 5: index, 6: acc + index + ["M", "S", "IY", "IX", "C"],
         7: acc + index + ["M", "S", "IY", "IX"], 8: ["M", "S", "IY", "IX"], 9: ["M", "S", "IY", "IX"],
         10: ["M", "S", "IY", "IX", "C"], 11: index, 12: ["M", "IY", "IX"], 13: ["M"], 15: acc + index,
     }
@@ -300,13 +314,16 @@ def result_copy(spec, lines, slot):
     """Keeps A, CC, X, Y and four bytes of the result's memory at slot."""
     lines.append("\tpush\tcc\n\tld\tresults+%d,a\n\tpop\ta\n\tld\tresults+%d,a" % (slot, slot + 1))
     lines.append("\tldw\tresults+%d,x\n\tldw\tresults+%d,y" % (slot + 2, slot + 4))
-    source = {"M": "_l+%d", "IX": "_l+%d", "IY": "_l+%d", "LREG": "c_lreg+%d", "S": "(%d,sp)", "XE": "c_x+%d",
-              "YE": "c_y+%d"}.get(spec)
+    source = {"M": "_l+%d", "IX": "_l+%d", "IY": "_l+%d", "LREG": "c_lreg+%d", "S": "(%d,sp)", "P": "(%d,sp)",
+              "XE": "c_x+%d", "YE": "c_y+%d"}.get(spec)
     for i in range(4):
         if source is None:
             break
-        operand = source % (i + 1) if spec == "S" else source % i
+        operand = source % (i + 1) if spec in ("S", "P") else source % i
         lines.append("\tld\ta,%s\n\tld\tresults+%d,a" % (operand, slot + 6 + i))
+    if spec == "P":
+        # What the row pushed.
+        lines.append("\taddw\tsp,#4")
 
 
 def read_result(spec, kept, t):
@@ -339,7 +356,8 @@ class Case:
 def row_cases(rows, rng, only):
     cases = []
     for lst, index, key, kind, text in rows:
-        if kind != "plain" or (only and lst not in only):
+        special = kind in EXECUTED_HANDLERS
+        if (kind != "plain" and not special) or (only and lst not in only):
             continue
         if "%s %s" % (lst, key) in NOT_EXECUTED:
             continue
@@ -390,6 +408,18 @@ def row_cases(rows, rng, only):
                 free |= 2
             # Templates that ask whether A or X is free run both ways.
             variants = [(free, flags & 0x10 != 0 and lst != "compare")]
+            spare = 0
+            if special:
+                # A handler chooses by the free registers: with none to
+                # spare, and with every one the operands leave; long moves
+                # also in line (-i).
+                spare = sum(bit for bit, reg in ((1, "A"), (2, "X"), (4, "Y")) if reg not in used and not free & bit)
+                # With registers missing a handler may fail (the selection
+                # core then tries another way); with every spare one it
+                # must not.
+                variants = [(free, False), (free | spare, False)]
+                if kind == "h5":
+                    variants.append((free | spare, True))
             if "?8" in text and "A" not in used and not free & 1:
                 variants.append((free | 1, variants[0][1]))
             if any(c in text for c in ("?5", "?6", "?D", "?M")) and "X" not in used and not free & 2:
@@ -398,10 +428,19 @@ def row_cases(rows, rng, only):
                 [(v, 0) for v in edge_values(lt, rng)]
             if lst == "compare" and rp == 0:
                 pairs = [(v, 0) for v in edge_values(lt, rng)]
+            # A far pointer plus a signed int: the offset's sign reaches the
+            # page byte.
+            right_types = [rt] + ([3] if kind == "h15" and rt == 5 else [])
             for variant_free, inline in variants:
-                for l, r in pairs:
-                    cases.append(Case(len(cases), lst, index, key, flags, ls, lt, rs, rt if rt in WIDTH else 2, l, r,
-                                      variant_free | 0x220, 1 if inline else 0))
+                for right_type in right_types:
+                    typed = pairs if right_type == rt else \
+                        case_values(lst, lp, rp, lt, right_type, rng)
+                    for l, r in typed:
+                        case = Case(len(cases), lst, index, key, flags, ls, lt, rs,
+                                    right_type if right_type in WIDTH else 2, l, r, variant_free | 0x220,
+                                    1 if inline else 0)
+                        case.may_fail = special and variant_free == free and spare != 0
+                        cases.append(case)
     return cases
 
 
@@ -414,7 +453,7 @@ def check_case(case, kept):
     flag_z, flag_n, flag_c, flag_v = bool(cc & 2), bool(cc & 4), bool(cc & 1), bool(cc & 0x80)
     if lst == "compare":
         if lt == FLOAT:
-            lf, rf = bits_float(case.l), 0.0
+            lf, rf = bits_float(case.l), bits_float(case.r) if case.rspec != "N" else 0.0
             eq, lt_ = lf == rf, lf < rf
             if case.flags & 0x08 and flag_z != eq:
                 failures.append("Z %d, equal %d" % (flag_z, eq))
@@ -439,7 +478,8 @@ def check_case(case, kept):
         elif case.flags & 0x04 and lt != FLOAT:
             if flag_z != (expected == 0):
                 failures.append("Z %d for the result %x" % (flag_z, expected))
-            if flag_n != bool(expected >> (8 * w - 1)):
+            # A test (the value not wanted) decides only zero or not.
+            if not case.flags & 0x40 and flag_n != bool(expected >> (8 * w - 1)):
                 failures.append("N %d for the result %x" % (flag_n, expected))
     used = REGISTERS_OF.get(case.lspec, set()) | REGISTERS_OF.get(case.rspec, set())
     a, x, y = kept[0], (kept[2] << 8) | kept[3], (kept[4] << 8) | kept[5]
@@ -447,7 +487,7 @@ def check_case(case, kept):
         failures.append("A changed to %02x" % a)
     if "X" not in used and not case.free & 2 and x != SENTINEL["X"]:
         failures.append("X changed to %04x" % x)
-    if "Y" not in used and y != SENTINEL["Y"]:
+    if "Y" not in used and not case.free & 4 and y != SENTINEL["Y"]:
         failures.append("Y changed to %04x" % y)
     return failures
 
@@ -530,6 +570,8 @@ def main():
     failures = 0
     for ident, what in failed:
         c = cases[ident]
+        if what == "failed" and c.may_fail:
+            continue
         print("FAIL %s %s (%s %s): the row %s" % (c.lst, c.key, c.lspec, c.rspec, what))
         failures += 1
     runnable = [c for c in cases if c.ident in code and all(i != c.ident for i, _ in failed)]
@@ -565,7 +607,7 @@ def main():
     if not args.list:
         for lst, index, key, kind, text in rows:
             name = "%s %s" % (lst, key)
-            if kind == "plain" and name not in covered and name not in NOT_EXECUTED:
+            if (kind == "plain" or kind in EXECUTED_HANDLERS) and name not in covered and name not in NOT_EXECUTED:
                 print("FAIL %s: no execution test applies this row" % name)
                 failures += 1
     print("%d cases, %d rows executed, %d failures" % (len(runnable), len(covered), failures))

@@ -8,6 +8,8 @@
 //                        and its template and follow-ups in double quotes
 //   moveexec CASES       for each case line
 //                          ID TABLE LEFT RIGHT FREE VALUE
+//                        (TABLE 5 and 6: longs and floats, moved between
+//                        c_lreg and far memory by run-time routines)
 //                        "@@case ID INDEX" (INDEX: the row the handler
 //                        took) and the code, or "@@failed ID"
 //
@@ -37,10 +39,16 @@ namespace {
 using namespace codegen;
 
 constexpr int TABLES = 5;
+// Beyond the tables: 32-bit moves between c_lreg and far memory, which the
+// handler makes through run-time routines (5 long, 6 float).
+constexpr int LONG_MOVES = 5;
+constexpr int FLOAT_MOVES = 6;
 
-int width_of(int table) { return table == 0 ? 1 : table <= 2 ? 2 : 3; }
+int width_of(int table) { return table == 0 ? 1 : table <= 2 ? 2 : table <= 4 ? 3 : 4; }
 
 TypeWord type_of(int table) {
+  if (table == LONG_MOVES) return TYPE_ULONG;
+  if (table == FLOAT_MOVES) return TYPE_FLOAT;
   return static_cast<TypeWord>(table == 0 ? TYPE_UCHAR : table <= 2 ? TYPE_UINT : TYPE_FAR_POINTER);
 }
 
@@ -119,6 +127,7 @@ Location place(int kind, bool left, int table, std::int32_t value) {
 // The row the handler takes: the first of the table with both kinds whose
 // need is free.
 int chosen_row(int table, int left, int right, RegisterSet free) {
+  if (table >= TABLES) return -1;
   // c_lreg is taken as memory at a direct address.
   if (left == KIND_C_LREG) left = KIND_DIRECT;
   if (right == KIND_C_LREG) right = KIND_DIRECT;
@@ -147,7 +156,7 @@ int run_cases(const char* path) {
     int id = 0, table = 0, left = 0, right = 0;
     long long value = 0;
     std::string free_text;
-    if (!(words >> id >> table >> left >> right >> free_text >> value) || table < 0 || table >= TABLES) {
+    if (!(words >> id >> table >> left >> right >> free_text >> value) || table < 0 || table > FLOAT_MOVES) {
       std::cerr << "moveexec: bad case line: " << line << "\n";
       return 1;
     }

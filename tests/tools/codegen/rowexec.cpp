@@ -5,8 +5,9 @@
 // the case names and calls apply_row, and prints the assembly text.
 //
 //   rowexec --rows         every row: LIST INDEX KEY KIND TEXT (KIND plain,
-//                          implied, special or guard; TEXT the template or
-//                          the parameter text, in double quotes)
+//                          implied, hN for a special row of handler N, or
+//                          guard; TEXT the template or the parameter text,
+//                          in double quotes)
 //   rowexec CASES          for each case line
 //                            ID OP LIST INDEX LEFT LTYPE RIGHT RTYPE VALUE
 //                            NTYPE FREE INLINE
@@ -16,7 +17,8 @@
 // Operand places: A X Y XA LREG XE YE (registers; XE and YE with c_x and
 // c_y), M (the variable _l or _r), S (a stack slot: frame offset 0 for the
 // left, 4 for the right; OFST is 0), IX IY (indexed: the variable's name
-// plus X or Y), C (the immediate VALUE), N (the empty operand). Types are
+// plus X or Y), C (the immediate VALUE), N (the empty operand), P (a push
+// onto the stack). Types are
 // type codes; FREE is the free-register set in hexadecimal; INLINE 1 gives
 // the option -i.
 #include <cstdio>
@@ -62,7 +64,10 @@ void print_rows() {
     done += "|" + name + "|";
     for (std::size_t i = 0; i < entry.rows.size(); ++i) {
       const CodeRow& row = entry.rows[i];
-      const char* kind = row.is_guard() ? "guard" : row.is_special() ? "special" : row.text.size == 0 ? "implied" : "plain";
+      std::string kind = row.is_guard()           ? "guard"
+                         : row.is_special()         ? "h" + std::to_string(row.handler)
+                         : row.text.size == 0       ? "implied"
+                                                    : "plain";
       std::cout << name << ' ' << i << ' ' << row_key(row) << ' ' << kind << " \"" << row.text.view() << "\"\n";
     }
   }
@@ -79,6 +84,7 @@ bool place(Location& where, const std::string& spec, unsigned type, bool left, s
   else if (spec == "LREG") where.reg = REG_C_LREG;
   else if (spec == "XE") where.reg = REG_X_EXT;
   else if (spec == "YE") where.reg = REG_Y_EXT;
+  else if (spec == "P") where.reg = REG_SP;
   else if (spec == "C" || spec == "N") where.offset = value;
   else if (spec == "M" || spec == "IX" || spec == "IY") {
     where.name = name;
@@ -154,7 +160,9 @@ int run_cases(const char* path) {
     std::fflush(stdout);
     asm_printf(g, std::string_view(g.code.buffer.text).substr(1));
     flush_output(g);
-    if (g.function.push_depth != 0) std::cout << "@@unbalanced " << id << "\n";
+    // A push leaves its value on the stack: the pushed bytes are the push depth.
+    std::int32_t pushed = lspec == "P" ? static_cast<std::int32_t>(g.types.size_of(static_cast<TypeWord>(ltype))) : 0;
+    if (g.function.push_depth != pushed) std::cout << "@@unbalanced " << id << "\n";
   }
   return 0;
 }
