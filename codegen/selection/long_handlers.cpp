@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/generator.h"
+#include "codegen/selection/selection.h"
 #include "codegen/selection/templates.h"
 
 namespace codegen {
@@ -116,7 +117,109 @@ bool writes_y(std::string_view routine) {
   return false;
 }
 
+// ---------------------------------------------------------------------------
+// Structure copies. The operands are the two addresses.
+
+bool far_address(const TreeNode& address) {
+  const Location& at = address.result;
+  return (at.flags & LOC_FAR) != 0 || (at.space & SYM_FAR) != 0 || at.reg == REG_X_EXT || at.reg == REG_Y_EXT ||
+         type_code(at.type) == TYPE_FAR_POINTER;
+}
+SymbolFlags pointed_space(const TreeNode& address) {
+  return static_cast<SymbolFlags>(address.result.space | address.source.space);
+}
+// An address that names memory once its indirection is raised: a constant,
+// X or Y (plus an offset or a name), a stack slot's address.
+bool plain_address(const Location& at) {
+  if (at.indirection != IND_VALUE || (at.flags & LOC_STACK_ADDRESS) != 0) return false;
+  return at.reg == REG_NONE || at.reg == REG_X || at.reg == REG_Y || at.reg == REG_STACK_SLOT;
+}
+void raise_to_memory(Location& at) {
+  at.indirection = IND_MEMORY;
+  at.flags |= LOC_MEMORY;
+}
+// X or Y alone (no offset or name) holds the address.
+bool in_index_alone(const Location& at) {
+  return at.indirection == IND_VALUE && is_index(at.reg) && at.offset == 0 && at.name.empty() &&
+         (at.flags & LOC_STACK_ADDRESS) == 0;
+}
+// Both addresses into X and Y (with c_x, c_y for far ones), the destination
+// first; false when the registers do not suffice.
+bool addresses_in_index_registers(Generator& g, TreeNode& node, RegisterSet& free, bool far) {
+  for (TreeNode* address : {node.left, node.right}) {
+    const Location& at = address->result;
+    bool placed = in_index_alone(at) && (!far || at.reg == REG_X_EXT || at.reg == REG_Y_EXT);
+    if (placed) continue;
+    TypeWord type = static_cast<TypeWord>(far ? TYPE_FAR_POINTER : TYPE_UINT);
+    RegisterSet after = force_location(g, *address, MODE_INDEX_REGISTER, free, type);
+    if (after == 0 || !in_index_alone(address->result)) return false;
+    free = after;
+  }
+  return index_set(node.left->result.reg) != index_set(node.right->result.reg);
+}
+
 }  // namespace
+
+std::optional<std::string> block_copy(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
+                                      RegisterSet&) {
+  TreeNode& destination = *node.left;
+  TreeNode& source = *node.right;
+  std::uint32_t n = node.source.size != 0 ? node.source.size : destination.source.size;
+  if (n == 0) return std::string(ROW_HEADER);
+  std::string count = std::to_string(n);
+  bool save_a = (free & SET_A) == 0;
+  bool eeprom = ((pointed_space(destination) | destination.result.flags) & SYM_EEPROM) != 0;
+  bool far = far_address(destination) || far_address(source);
+  bool page_zero = (pointed_space(destination) & SYM_TINY) != 0 && (pointed_space(source) & SYM_TINY) != 0;
+  TemplateBuilder t;
+  if (save_a) t.add("PBa");
+  take_intact(g, SET_A);
+  if (!eeprom && !far && n <= 4 && plain_address(destination.result) && plain_address(source.result)) {
+    // Byte by byte through A.
+    raise_to_memory(destination.result);
+    raise_to_memory(source.result);
+    static constexpr std::string_view BYTES[] = {"M a,R;M L,a", "M a,VR;M VL,a", "M a,UR;M UL,a",
+                                                 "M a,UVR;M UVL,a"};
+    for (std::uint32_t i = 0; i < n; ++i) t.add(BYTES[i]);
+  } else if (!eeprom && !far && n < 256 && immediate(destination.result) && immediate(source.result)) {
+    // Two fixed addresses: a loop counting X down from n, both addresses
+    // one less so that the count indexes the last byte first.
+    bool save_x = (free & SET_X) == 0;
+    raise_to_memory(destination.result);
+    raise_to_memory(source.result);
+    destination.result.offset -= 1;
+    source.result.offset -= 1;
+    if (save_x) t.add("PWx");
+    t.add(join({"MWx,#I", count, ";T:M a,(R,x);M (L,x),a;F4Wx; jrne T"}));
+    if (save_x) t.add("EWx");
+    take_intact(g, SET_X);
+  } else {
+    RegisterSet left_free = free;
+    if (!addresses_in_index_registers(g, node, left_free, far)) return std::nullopt;
+    take_intact(g, SET_X | SET_Y);
+    bool destination_in_x = is_x(destination.result.reg);
+    if (eeprom && !destination_in_x) {
+      t.add("AWx,y");
+      destination_in_x = true;
+    }
+    bool long_count = n >= 256;
+    if (long_count) {
+      // The pointer in X parks in c_x (its low word behind the page byte
+      // for a far one); X takes the count.
+      g.run.pseudo_registers_used |= PSEUDO_C_X;
+      t.add(far ? "!MWc~x+1,x" : "!MWc~x,x");
+      t.add(join({"MWx,#II", count}));
+    } else {
+      t.add(join({"MBa,#I", count}));
+    }
+    std::string routine = eeprom ? "eewstr" : far ? "mvf" : page_zero && !long_count ? "mov" : "mvx";
+    if (!eeprom) routine = (destination_in_x ? "xy" : "yx") + routine;
+    if (long_count) routine += "l";
+    t.add("K" + routine);
+  }
+  if (save_a) t.add("EBa");
+  return t.text();
+}
 
 std::optional<std::string> long_move(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                      RegisterSet&) {
@@ -514,10 +617,3 @@ std::optional<std::string> runtime_op_call(Generator& g, TreeNode& node, Registe
 
 }  // namespace codegen
 
-namespace codegen {
-
-std::optional<std::string> block_copy(Generator& g, TreeNode&, RegisterSet, const CodeRow&, RegisterSet&) {
-  internal_error(g, "block_copy not built yet");
-}
-
-}  // namespace codegen

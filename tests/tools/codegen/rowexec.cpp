@@ -18,7 +18,9 @@
 // c_y), M (the variable _l or _r), S (a stack slot: frame offset 0 for the
 // left, 4 for the right; OFST is 0), IX IY (indexed: the variable's name
 // plus X or Y), C (the immediate VALUE), N (the empty operand), P (a push
-// onto the stack). Types are
+// onto the stack); for structure copies AD, AZ, AE, AF (the address of the
+// buffer _lb or _rb, of _lz or _rz in page zero, of _lb in eeprom, of the
+// buffer as a far address) and VALUE the structure's size. Types are
 // type codes; FREE is the free-register set in hexadecimal; INLINE 1 gives
 // the option -i.
 #include <cstdio>
@@ -85,6 +87,19 @@ bool place(Location& where, const std::string& spec, unsigned type, bool left, s
   else if (spec == "XE") where.reg = REG_X_EXT;
   else if (spec == "YE") where.reg = REG_Y_EXT;
   else if (spec == "P") where.reg = REG_SP;
+  else if (spec == "AD" || spec == "AZ" || spec == "AE" || spec == "AF") {
+    // Addresses of the structure-copy buffers: near, page zero, eeprom, far.
+    where.name = std::string(left ? "_l" : "_r") + (spec == "AZ" ? "z" : "b");
+    if (spec == "AZ") {
+      where.space = SYM_TINY;
+      where.flags = LOC_TINY;
+    }
+    if (spec == "AE") where.space = SYM_EEPROM;
+    if (spec == "AF") {
+      where.space = SYM_FAR;
+      where.flags = LOC_FAR;
+    }
+  }
   else if (spec == "C" || spec == "N") where.offset = value;
   else if (spec == "M" || spec == "IX" || spec == "IY") {
     where.name = name;
@@ -145,11 +160,14 @@ int run_cases(const char* path) {
     left->need = NEED_HOLDS_RESULT;
     right->need = NEED_RELEASED;
     set_tree_node(*node, static_cast<std::uint8_t>(op), static_cast<TypeWord>(ntype), 0, left, right);
+    // A structure copy's VALUE is the structure's size.
+    if (op == OP_STRUCT_COPY) node->source.size = static_cast<std::uint32_t>(value);
     g.options.inline_long = static_cast<int>(inline_long);
     g.function.push_depth = 0;
     g.function.intact_registers = SET_ALL_REGISTERS;
     g.function.relation_need = entry->rows[index].flags & ROW_VALID_MASK;
     g.code.buffer.text.assign(1, '\0');
+    g.code.buffer.fragment_start = 1;
     RegisterSet free = static_cast<RegisterSet>(std::stoul(free_text, nullptr, 16));
     RegisterSet after = apply_row(g, *node, entry->rows[index], free);
     if (after == 0) {
