@@ -43,6 +43,7 @@ struct RunState {
   bool in_function_body = false;       // while a function's statements are read
   bool scross_off = false;             // the last scross line written was "off"
   unsigned pseudo_registers_used = 0;  // PSEUDO_* bits
+  std::uint16_t builtins_used = 0;     // builtins compiled as ordinary calls (BuiltinBit)
 };
 
 // The state of the function being generated, reset at each function's start.

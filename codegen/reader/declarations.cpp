@@ -1,6 +1,6 @@
 #include "codegen/reader/declarations.h"
 
-#include "codegen/function/function_hooks.h"
+#include "codegen/selection/builtins.h"
 #include "codegen/function/switch_code.h"
 #include "codegen/generator.h"
 #include "codegen/output/formatter.h"
@@ -75,7 +75,7 @@ void read_xdef(Generator& g) {
 void read_xref(Generator& g) {
   IrName name = read_ir_name(g);
   SymbolAttributes attributes = read_symbol_attributes(g, name);
-  if ((attributes.flags & SYM_BUILTIN) != 0 && !builtin_used(g, name.raw)) return;
+  if ((attributes.flags & SYM_BUILTIN) != 0 && builtin_unused(g, name.text)) return;
   if (is_bit_symbol(name.text)) asm_printf(g, " xbit %p;", {name.text});
   else if ((attributes.flags & SYM_TINY) != 0) asm_printf(g, " xref.b %p;", {name.text});
   else asm_printf(g, " xref %p;", {name.text});

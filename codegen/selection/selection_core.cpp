@@ -5,6 +5,7 @@
 #include "codegen/function/code_buffer.h"
 #include "codegen/generator.h"
 #include "codegen/selection/assignments.h"
+#include "codegen/selection/calls.h"
 #include "codegen/selection/code_rows.h"
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
@@ -609,7 +610,7 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   } else if (is_relation(op)) {
     internal_error(g, "condition code generation not built yet");
   } else if (is_call(op)) {
-    internal_error(g, "call code generation not built yet");
+    after = gen_call(g, node, want, free);
   } else if (op == OP_CAST) {
     after = gen_cast(g, node, want, free, type);
   } else if (op == OP_INDIRECTION) {
