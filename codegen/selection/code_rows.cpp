@@ -278,6 +278,9 @@ const CodeRow* find_code_row(Generator& g, TreeNode& node, bool left_in_place, R
       needs.right = 0;
     } else if (!left_in_place && needs.left != 0) {
       needs.left = 0;
+      // A structure copy's value is its destination address: once that
+      // may be moved, so may the value.
+      if (node.op == OP_STRUCT_COPY) needs.node = 0;
     } else {
       return nullptr;
     }

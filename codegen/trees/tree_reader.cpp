@@ -633,6 +633,10 @@ TreeNode* TreeReader::type_struct_assignment(TreeNode* node) {
     return node->right;
   }
   node->op = OP_STRUCT_COPY;
+  // Its value is the destination's address, a pointer as its operands are
+  // (the structure's size stays in `size`).
+  node->source.type = destination->source.type;
+  node->source.space = destination->source.space;
   return node;
 }
 

@@ -268,15 +268,15 @@ TEST_F(TreeReaderTest, MakesStructValuesAddresses) {
       {"member of a returned struct: the call stands for it",
        op("add", "ptr(0x3000)", op("addr", "ptr(0)", call), k(2)),
        "(add uint n1 (call_noargs uint n1 (uint *<@f sp=0x200) size=4 extra=(uint -4@stemp sp=0x1)) (int 2))"},
-      {"assignment is a copy", op("assign", "struct(4)", S4, T4),
-       "(struct_copy struct n0 (uint <s size=4) (uint <t size=4) size=4)"},
+      {"assignment is a copy, its value the destination's address", op("assign", "struct(4)", S4, T4),
+       "(struct_copy uint n0 (uint <s size=4) (uint <t size=4) size=4)"},
       {"a call writes into the destination", op("assign", "struct(4)", S4, call),
        "(call_noargs uint n1 (uint *<@f sp=0x200) size=4 extra=(uint <s size=4))"},
       {"also after a comma", op("assign", "struct(4)", S4, op("comma", "struct(4)", X, call)),
        "(comma uint n1 (int *<x) (call_noargs uint n1 (uint *<@f sp=0x200) size=4 extra=(uint <s size=4)) size=4)"},
       {"but not into far memory", op("assign", "struct(4)", R"((leaf struct(4)@0x3000 obj"s"[far] 0 memory 1))", call),
-       "(struct_copy struct n0 (fptr f<s sp=0x40 size=4) (call_noargs uint n1 (uint *<@f sp=0x200) size=4 "
-       "extra=(uint -4@stemp sp=0x1)) size=4)"},
+       "(struct_copy fptr n0 (fptr f<s sp=0x40 size=4) (call_noargs uint n1 (uint *<@f sp=0x200) size=4 "
+       "extra=(uint -4@stemp sp=0x1)) sp=0x40 size=4)"},
       {"conditional: a pointer into both arms' space",
        op("cond", "struct(4)", X, S4 + " " + R"((leaf struct(4)@0x3000 obj"t"[far] 0 memory 1))"),
        "(cond fptr n1 (int *<x) (fptr f<t sp=0x40 size=4) sp=0x40 size=4 extra=(uint <s size=4))"},
@@ -297,7 +297,7 @@ TEST_F(TreeReaderTest, ReturnsStructResults) {
   // More than 2 bytes: through the hidden pointer above the return address.
   g_.function.struct_result_size = 6;
   EXPECT_EQ(dump(op("assign", "struct(6)", "(leaf struct(6) - 0 result 0)", R"((leaf struct(6) obj"s" 0 memory 1))")),
-            "(struct_copy struct n0 (uint *2@slot size=6) (uint <s size=6) size=6)");
+            "(struct_copy uint n0 (uint *2@slot size=6) (uint <s size=6) size=6)");
   EXPECT_EQ(g_.function.gen_flags, GEN_ARG_IN_FRAME);
   g_.function.flags = SYM_FAR;
   EXPECT_EQ(dump("(leaf struct(6) - 0 result 0)"), "(uint *3@slot size=6)");
