@@ -444,7 +444,19 @@ constexpr std::uint32_t TRACKED_BITS = MASK_A | MASK_X | MASK_Y | MASK_C_X | MAS
 // Walking back from both runs in step pairs equal lines until every
 // register the second run reads is accounted for; the lines of the second
 // run are then deleted. A store on the first side paired with a load of
-// the same place on the second counts as equal.
+// the same place on the second counts as equal, and a load on one side
+// only pairs with nothing when the other side's register already holds
+// what it loads.
+namespace {
+
+// "ld r,src" into a register.
+bool is_register_load(const LineNode& line) {
+  return (line.row() == ROW_LD || line.row() == ROW_LDW) && !(line.defs & MASK_MEMORY) &&
+         (line.defs & (MASK_A | MASK_X | MASK_Y)) != 0;
+}
+
+}  // namespace
+
 bool rule_m4(Optimizer& o, RuleCall& call) {
   LineNode* x = call.line;
   const std::uint32_t reg = x->defs & (MASK_X | MASK_Y);
@@ -491,24 +503,46 @@ bool rule_m4(Optimizer& o, RuleCall& call) {
     return true;
   };
 
+  // The line before back[from], extending the walk back; null at its end.
+  auto line_at = [&](std::size_t index) -> LineNode* {
+    if (index < back.size()) return back[index];
+    if (back.size() == 2 * RECOMPUTATION_REACH) return nullptr;
+    LineNode* p = previous_instruction(o, back.back());
+    if (p != nullptr) back.push_back(p);
+    return p;
+  };
+  // Whether, walking back from back[from], the register that `load` loads
+  // was last loaded the same way, or stored into the place it loads from,
+  // with neither the register, the place nor its inputs written since.
+  auto holds_loaded_value = [&](const LineNode* load, std::size_t from) {
+    std::string_view place = memory_operand(*load);
+    const bool reads_memory = (load->uses & MASK_MEMORY) != 0;
+    const std::uint32_t touched = (load->defs | load->uses) & TRACKED_BITS & ~MASK_FLAGS;
+    for (std::size_t i = from;; ++i) {
+      const LineNode* line = line_at(i);
+      if (line == nullptr || (line->defs & MASK_SP)) return false;
+      if (line->row() == load->row() && line->text == load->text) return true;
+      if (reads_memory && line->row() == load->row() && (line->defs & MASK_MEMORY) &&
+          swap_operands(load->text) == line->text)
+        return true;
+      if ((line->defs & touched) || (reads_memory && may_write_place(*line, place, load->width != 0 ? 2 : 1)))
+        return false;
+    }
+  };
+
   // 2. Two walkers in step: side A back from X, side B back from Y.
   std::size_t side_a = 0, side_b = y_index + 1;
   LineNode* after_a = x;
   while (needed != 0) {
     if (side_a >= y_index) return false;   // side A ran into Y
     LineNode* a = back[side_a];
-    // Side A's lines are deleted: a straight run before X of lines that
-    // write only registers and flags, none of them volatile.
-    if (previous_straight(after_a) != a || a->keep() || a->is_branch() ||
-        (a->defs & (MASK_MEMORY | MASK_SP | MASK_END | MASK_FLOW | MASK_I | MASK_ROUTINE)) || (a->uses & MASK_I))
-      return false;
-    if (side_b == back.size()) {
-      if (back.size() == 2 * RECOMPUTATION_REACH) return false;
-      LineNode* p = previous_instruction(o, back.back());
-      if (p == nullptr) return false;
-      back.push_back(p);
-    }
-    LineNode* b = back[side_b];
+    // Side A is a straight run before X; the lines it pairs are deleted and
+    // must write only registers and flags, none of them volatile.
+    if (previous_straight(after_a) != a || a->is_branch()) return false;
+    const bool deletable = !a->keep() && !(a->uses & MASK_I) &&
+                           !(a->defs & (MASK_MEMORY | MASK_SP | MASK_END | MASK_FLOW | MASK_I | MASK_ROUTINE));
+    LineNode* b = line_at(side_b);
+    if (b == nullptr) return false;
     if ((b->defs & MASK_SP) && !(b->uses & MASK_SP)) return false;
     if (memory_written && (b->uses & MASK_MEMORY) && b->text.size() > 2 && b->text[2] == '[') return false;
     if (b->defs & MASK_SP) return false;
@@ -516,7 +550,27 @@ bool rule_m4(Optimizer& o, RuleCall& call) {
     // "ld m,r" on side B, "ld r,m" on side A: r is what m holds.
     const bool store_load = !same && a->row() == b->row() && (a->row() == ROW_LD || a->row() == ROW_LDW) &&
                             (b->defs & MASK_MEMORY) && !(a->defs & MASK_MEMORY) && swap_operands(a->text) == b->text;
-    if (!same && !store_load) return false;
+    if (!same && !store_load) {
+      // A load on one side only, where the other side's register already
+      // holds what it loads.
+      const bool a_load = is_register_load(*a), b_load = is_register_load(*b);
+      if (a->row() == b->row() || a_load == b_load || (needed & (a_load ? a : b)->defs & MASK_FLAGS)) return false;
+      if (a_load) {
+        if (!deletable || indexed_or_indirect(*a, true) || !place_kept(a, side_a + 1, side_b) || !holds_loaded_value(a, side_b))
+          return false;
+        needed = (needed & ~a->defs) | (a->uses & TRACKED_BITS);
+        after_a = a;
+        ++side_a;   // side B stays where it is
+      } else {
+        const std::uint32_t loaded = b->defs & TRACKED_BITS & ~MASK_FLAGS;
+        for (std::size_t i = side_a; i < side_b; ++i)
+          if (back[i]->defs & loaded) return false;
+        needed = (needed & ~b->defs) | (b->uses & TRACKED_BITS);
+        ++side_b;   // side A stays where it is
+      }
+      continue;
+    }
+    if (!deletable) return false;
     if ((same && (b->uses & MASK_MEMORY)) || store_load)
       if (!place_kept(b, side_a + 1, side_b)) return false;
     if ((a->uses | b->uses) & MASK_SP) stack = true;

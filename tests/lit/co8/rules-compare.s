@@ -377,6 +377,77 @@ FL:
 ; M4-NEXT: ld _b2,a
 ; M4-NEXT: ldw _w1,x
 ; M4-NEXT: ret
+; A load on one side only. The first computation left A holding _b0, so
+; the second one's own reload has nothing to pair with; the second
+; computation's reload of _b3 is paired with nothing, _b3 being what A
+; already holds. After a store into _b3, or A changed, both stay.
+_m4_extra_loads:
+FL:
+	ld	a,_b0
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w0,x
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w1,x
+	ld	a,_b3
+	mov	_b4,#1
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w2,x
+	ld	a,_b3
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w3,x
+	ld	a,_b3
+	mov	_b3,#1
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w0,x
+	ld	a,_b3
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w1,x
+	ld	a,_b5
+	mov	_b4,#2
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w2,x
+	inc	a
+	clrw	x
+	ld	xl,a
+	addw	x,#100
+	ldw	_w3,x
+	ret
+FL:
+; M4-LABEL: _m4_extra_loads:
+; M4-NEXT: ld a,_b0
+; M4-NEXT: clrw x
+; M4-NEXT: ld xl,a
+; M4-NEXT: addw x,#100
+; M4-NEXT: ldw _w0,x
+; M4-NEXT: ldw _w1,x
+; M4-NEXT: ld a,_b3
+; M4-NEXT: mov _b4,#1
+; M4-NEXT: clrw x
+; M4-NEXT: ld xl,a
+; M4-NEXT: addw x,#100
+; M4-NEXT: ldw _w2,x
+; M4-NEXT: ldw _w3,x
+; M4-NEXT: ld a,_b3
+; M4-NEXT: mov _b3,#1
+; M4-COUNT-2: addw x,#100
+; M4: inc a
+; M4-COUNT-1: addw x,#100
+; M4-NEXT: ldw _w3,x
+; M4-NEXT: ret
 _m4_guards:
 FL:
 	ld	a,_b0
