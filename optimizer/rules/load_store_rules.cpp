@@ -633,6 +633,20 @@ bool returns_after_release(Optimizer& optimizer, LineNode* release) {
   return false;
 }
 
+// Whether the end-of-flow line leaves the function whose static frame
+// holds destination: its operand names neither that function nor its
+// "R" entry. A jump through a register ("jp (x)" of a switch table) may
+// land anywhere in the function, which may read the slot again.
+bool static_frame_left(std::string_view destination, const LineNode& end) {
+  const std::size_t frame = destination.find("$L");
+  if (frame == std::string_view::npos) return false;
+  const std::string_view function = destination.substr(0, frame);
+  const std::string_view target = first_operand(end);
+  if (target.starts_with('(') || target.starts_with('[')) return false;
+  return target != function && !(target.size() == function.size() + 1 && target.starts_with('R') &&
+                                 target.substr(1) == function);
+}
+
 }  // namespace
 
 // A store into memory that is written again before anything may read it,
@@ -703,7 +717,14 @@ bool rule_s2(Optimizer& optimizer, RuleCall& call) {
       flags_kept_at_branch = !flags_written;
       continue;
     }
-    if (may_read(*p, destination, width, ofst) || (p->uses & MASK_FLOW) || (p->defs & MASK_END)) break;
+    if (p->defs & MASK_END) {
+      // A slot of a static frame ("_f$L+2") is dead once the function
+      // returns or jumps away, unless the jump enters the frame's own
+      // function again.
+      dead = pending == nullptr && index == 0 && !p->text.starts_with('c') && static_frame_left(destination, *p);
+      break;
+    }
+    if (may_read(*p, destination, width, ofst) || (p->uses & MASK_FLOW)) break;
     // The pseudo registers are read by run-time routines that a text names.
     if (pseudo && (p->text.find("c_") != std::string::npos || p->text.find("d_") != std::string::npos)) break;
     if (names_address(*p, symbol)) break;

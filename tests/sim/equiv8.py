@@ -21,7 +21,8 @@ function to check). For every unit the checker
    (interrupts masked) are noise from the state's seed, pointer variables
    (names used in "[...]") and, for half the states, X and Y point into
    the window of data symbols;
-4. compares after each call: all RAM below the stack, and A or X where a
+4. compares after each call: all RAM below the stack but the static
+   frames of functions (names with "$L"), and A or X where a
    "noa" or "nox" hint says the function returns them. A state in which
    the function does not come back before --steps instructions in "before"
    is not counted; when it comes back in "before" only, that is a fault.
@@ -577,7 +578,12 @@ def differences(function, before, after, load_map):
     found = []
     for address, (b, a) in enumerate(zip(before.ram, after.ram)):
         if b != a:
-            found.append("%s: %02x before, %02x after" % (symbol_at(load_map, address), b, a))
+            name = symbol_at(load_map, address)
+            # A static frame ("_f$L") holds a function's arguments and
+            # locals only while it runs: nothing reads it after a return.
+            if "$L" in name:
+                continue
+            found.append("%s: %02x before, %02x after" % (name, b, a))
     if "A" in function.returns and before.control[OUT_A] != after.control[OUT_A]:
         found.append("A returned: %02x before, %02x after" % (before.control[OUT_A], after.control[OUT_A]))
     if "X" in function.returns:

@@ -3,7 +3,8 @@
 ; leaves in the register (not across a store through a pointer, a call, or
 ; a path that changes the source); stores written again before anything
 ; reads them, or into a stack slot released before the return when no
-; slot's address is taken; clears, also where the zero is copied, stored
+; slot's address is taken, or into a static frame before the function
+; returns or leaves for another function (not when it jumps to itself); clears, also where the zero is copied, stored
 ; or combined; a second clear of a word register; mov; byte copies through
 ; A; an operation on memory done on A where A is reloaded, also across a
 ; jump into code that nothing else enters; stores into the pseudo
@@ -583,6 +584,32 @@ FL:
 ; CHECK-NEXT:	ld	(OFST+3,sp),a
 ; CHECK-NEXT:	addw	sp,#2
 ; CHECK-NEXT:	ret{{	}}
+_static_frame:
+FL:
+	ld	a,_v
+	ld	_static_frame$L+1,a
+	ldw	x,_p
+	ldw	_g0$L,x
+	ld	a,_u
+	ld	_w,a
+	ret
+FL:
+; CHECK-LABEL:_static_frame:
+; CHECK-NEXT:	mov	_w,_u
+; CHECK-NEXT:	ret{{	}}
+_static_frame_read_later:
+FL:
+	ld	a,_v
+	ld	_g0$L,a
+	ldw	x,_p
+	ldw	_g0$L+1,x
+	jp	_g0
+FL:
+; CHECK-LABEL:_static_frame_read_later:
+; CHECK-NEXT:	mov	_g0$L,_v
+; CHECK-NEXT:	ldw	x,_p
+; CHECK-NEXT:	ldw	_g0$L+1,x
+; CHECK-NEXT:	jp	_g0
 _through_jump:
 FL:
 	ld	a,_v
