@@ -5,6 +5,7 @@
 
 #include "optimizer/operand_text.h"
 #include "optimizer/rules/rule_walks.h"
+#include "optimizer/rules/memory_alias.h"
 #include "optimizer/rules/rule_support.h"
 #include "optimizer/rules/rules.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "optimizer/operand_text.h"
+#include "optimizer/rules/memory_alias.h"
 #include "optimizer/rules/rule_support.h"
 #include "optimizer/rules/rule_walks.h"
 #include "optimizer/rules/rules.h"

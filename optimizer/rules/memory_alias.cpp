@@ -122,4 +122,49 @@ bool may_read(const LineNode& line, std::string_view m, int width, std::int32_t 
   }
 }
 
+bool indexed_or_indirect(const LineNode& line, bool stack) {
+  if (((line.uses | line.defs) & MASK_MEMORY) == 0) return false;
+  std::string_view text = line.text;
+  if (text.find('[') != std::string_view::npos) return true;
+  for (std::size_t open = text.find('('); open != std::string_view::npos; open = text.find('(', open + 1)) {
+    std::size_t close = text.find(')', open);
+    std::string_view inside = text.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+    std::size_t comma = inside.rfind(',');
+    std::string_view index = comma == std::string_view::npos ? inside : inside.substr(comma + 1);
+    std::uint32_t mask = register_operand_mask(index);
+    if (mask & (MASK_X | MASK_Y)) return true;
+    if ((mask & MASK_SP) && stack) return true;
+  }
+  return false;
+}
+
+bool may_touch_unnamed_memory(const LineNode& line) { return is_call(line) || indexed_or_indirect(line, true); }
+
+namespace {
+
+bool names_place(const LineNode& line, std::string_view place, int width) {
+  const int line_width = line.width != 0 ? 2 : 1;
+  for (std::string_view operand : {first_operand(line), second_operand(line)})
+    if (!operand.empty() && compare_operand_offsets(operand, line_width, place, width) != OFFSETS_APART) return true;
+  return false;
+}
+
+}  // namespace
+
+bool may_write_place(const LineNode& line, std::string_view place, int width) {
+  if (!(line.defs & MASK_MEMORY)) return false;
+  return may_touch_unnamed_memory(line) || names_place(line, place, width);
+}
+
+bool may_touch_place(const LineNode& line, std::string_view place, int width) {
+  if (!((line.uses | line.defs) & MASK_MEMORY)) return false;
+  return may_touch_unnamed_memory(line) || names_place(line, place, width);
+}
+
+std::string_view memory_operand(const LineNode& line) {
+  std::string_view first = first_operand(line), second = second_operand(line);
+  if (!second.empty() && register_operand_mask(second) == 0 && !second.starts_with('#')) return second;
+  return first;
+}
+
 }  // namespace optimizer::rules

@@ -47,4 +47,30 @@ inline int width_of(const LineNode& line) { return line.width ? 2 : 1; }
 bool may_write(const LineNode& line, std::string_view m, int width, std::int32_t ofst);
 bool may_read(const LineNode& line, std::string_view m, int width, std::int32_t ofst);
 
+// The same questions by operand text alone, for rules that walk without
+// following SP: a stack slot counts as unnamed memory.
+
+// Whether a line reads or writes memory through a register or a pointer
+// ("(x)", "(3,y)", "[p.w]", "([p.w],x)"): it may touch any object whose
+// address a register or a pointer holds. Stack slots ("(n,sp)") count only
+// with `stack`.
+bool indexed_or_indirect(const LineNode& line, bool stack = false);
+
+// A line that may read or write a place that its text does not name: an
+// access through an index register, the stack or a pointer, or a call (no
+// routine is known to leave memory alone).
+bool may_touch_unnamed_memory(const LineNode& line);
+
+// Whether a line may write the byte (width 1) or word (width 2) at
+// `place`, an operand text: a write through a pointer, the stack or a call
+// may write anything; a write by name counts when one of its operands is
+// the place or lies next to it.
+bool may_write_place(const LineNode& line, std::string_view place, int width);
+// The same for a read or a write.
+bool may_touch_place(const LineNode& line, std::string_view place, int width);
+
+// The memory operand of a line that reads or writes memory by name: the
+// operand that is neither a register nor an immediate ("_v" of "ld a,_v").
+std::string_view memory_operand(const LineNode& line);
+
 }  // namespace optimizer::rules
