@@ -118,6 +118,9 @@ class Function:
         self.lines = lines
         self.returns = self.returned_registers()
         self.interrupt = any(line.mnemonic == "iret" for line in lines)
+        # Called with callf when it returns with retf alone.
+        self.far = any(line.mnemonic == "retf" for line in lines) and not any(
+            line.mnemonic in ("ret", "iret") for line in lines)
 
     def returned_registers(self):
         """A or X where a noa or nox hint reaches a return (jumps followed)."""
@@ -156,6 +159,7 @@ class Unit:
         self.public = set()
         self.find_functions()
         self.code, self.data, self.pointers, self.far_pointers, self.sizes = set(), set(), set(), set(), {}
+        self.far_code = set()   # called or jumped to with callf or jpf
         for line in self.lines:
             if line.mnemonic in ("xref", "xref.b"):
                 names = {n for n in line.operands.split(",") if n}
@@ -187,6 +191,8 @@ class Unit:
                 continue
             if line.mnemonic in CODE_MNEMONICS and re.fullmatch(r"[A-Za-z_][\w.$]*", line.operands):
                 self.code.add(line.operands)
+                if line.mnemonic in ("callf", "jpf"):
+                    self.far_code.add(line.operands)
                 continue
             operands = re.sub(r"'[^']*'|\"[^\"]*\"", "", line.operands)
             for name in re.findall(r"(?<![\w.$])([A-Za-z_][\w$]*)", operands):
@@ -230,7 +236,8 @@ HARNESS = r"""; Equivalence harness (written by equiv8.py). The simulator sets t
 ; number and the seed in the control block and starts at __equiv_start; the
 ; run stops at __equiv_halt when the function has come back.
 	xdef	__equiv_start, __equiv_halt, __equiv_missing
-	xref	__equiv_cases, __equiv_pointers, __equiv_far_pointers, __equiv_window, __stack_limit
+	xref	__equiv_cases, __equiv_far_cases, __equiv_pointers, __equiv_far_pointers, __equiv_window
+	xref	__stack_limit
 STACK:	equ	$%(stack)04x
 CASE:	equ	$%(case)04x
 SEED:	equ	$%(seed)04x
@@ -301,11 +308,27 @@ __equiv_start:
 	addw	x,#__equiv_cases
 	ldw	x,(x)
 	ldw	FUNCTION,x
+	ldw	x,CASE
+	ld	a,(__equiv_far_cases,x)
+	jreq	8$
+; A function that returns with retf: its return frame (page 0) is pushed
+; below the flags, and it is entered by a jump.
+	pop	a
+	push	#low(__equiv_back)
+	push	#high(__equiv_back)
+	push	#0
+	push	a
 	ldw	y,IN+3
 	ldw	x,IN+1
 	ld	a,IN
 	pop	cc
+	jp	[FUNCTION.w]
+8$:	ldw	y,IN+3
+	ldw	x,IN+1
+	ld	a,IN
+	pop	cc
 	call	[FUNCTION.w]
+__equiv_back:
 	ld	OUT,a
 	ldw	OUT+1,x
 	ldw	OUT+3,y
@@ -354,7 +377,7 @@ random_word:
        "in_": CONTROL + 11}
 
 
-def stub(name, reads, window, seed):
+def stub(name, reads, window, seed, far=False):
     """A function the unit calls but does not define: it reads the registers
     that every call of it hands over (by hints) and some window bytes, and
     writes A, X, Y and some window bytes, all as a fixed function of them."""
@@ -370,7 +393,7 @@ def stub(name, reads, window, seed):
         lines.append("\tldw\tx,#%d" % pick.randrange(65536))
     lines.append("\tldw\t%s,x" % byte())
     lines.append("\tldw\ty,#%d" % pick.randrange(65536))
-    lines.append("\t%s" % ("retf" if name.startswith("f_") else "ret"))
+    lines.append("\t%s" % ("retf" if far or name.startswith("f_") else "ret"))
     return lines
 
 
@@ -402,7 +425,7 @@ def world(unit, library, seed):
     stubs = sorted(n for n in unit.code if not n.startswith(("c_", "d_")))
     missing = sorted(n for n in unit.code if n.startswith(("c_", "d_")) and n not in library)
     lines = ["; World of a unit (written by equiv8.py).",
-             "\txdef\t__equiv_cases, __equiv_pointers, __equiv_far_pointers, __equiv_window",
+             "\txdef\t__equiv_cases, __equiv_far_cases, __equiv_pointers, __equiv_far_pointers, __equiv_window",
              "\txref\t__equiv_missing"]
     for name in data + stubs + missing:
         lines.append("\txdef\t%s" % name)
@@ -421,12 +444,14 @@ def world(unit, library, seed):
     lines += ["__equiv_scratch:", "\tds.b\t%d" % max(16, WINDOW_MINIMUM - total)]
     lines += ["\tswitch\t.text", "__equiv_cases:"]
     lines += ["\tdc.w\t%s" % function.name for function in unit.functions]
+    lines.append("__equiv_far_cases:")
+    lines += ["\tdc.b\t%d" % function.far for function in unit.functions] + ["\tdc.b\t0"]
     lines.append("__equiv_pointers:")
     lines += ["\tdc.w\t%s" % name for name in sorted(unit.pointers & set(data))] + ["\tdc.w\t0"]
     lines.append("__equiv_far_pointers:")
     lines += ["\tdc.w\t%s" % name for name in sorted(unit.far_pointers & set(data))] + ["\tdc.w\t0"]
     for name in stubs:
-        lines += stub(name, calls.get(name, set()), "__equiv_window", seed)
+        lines += stub(name, calls.get(name, set()), "__equiv_window", seed, name in unit.far_code)
     for name in missing:
         lines += ["%s:" % name, "\tjra\t__equiv_missing"]
     lines.append("\tend")
@@ -757,7 +782,7 @@ def random_units(args):
         count = min(remaining, args.batch)
         units.append(("random seed %d batch %d" % (args.seed, batch),
                       gen8.unit(count, seed=args.seed * 1000 + batch, library=library_names(),
-                                aliasing=args.aliasing, repeats=args.repeats)))
+                                aliasing=args.aliasing, repeats=args.repeats, far=args.far)))
         remaining -= count
         batch += 1
     return units
@@ -780,6 +805,8 @@ def main(argv):
     parser.add_argument("--random", type=int, default=0, metavar="N", help="check N random functions of gen8.py")
     parser.add_argument("--repeats", action="store_true", help="random functions write pieces of code again, "
                         "for code factorization (co8 -f)")
+    parser.add_argument("--far", action="store_true", help="random functions are called with callf and return "
+                        "with retf (the far style of code factorization)")
     parser.add_argument("--batch", type=int, default=250, help="random functions per unit")
     parser.add_argument("--aliasing", action="store_true", help="random functions also keep values across lines "
                         "that may touch them through pointers or calls")

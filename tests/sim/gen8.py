@@ -68,8 +68,9 @@ def offset(value):
 
 
 class Function:
-    def __init__(self, name, pick, routines, far_routines, counter, aliasing=False, repeats=False):
+    def __init__(self, name, pick, routines, far_routines, counter, aliasing=False, repeats=False, far=False):
         self.name = name
+        self.far = far                   # callf and retf (the far style of code factorization)
         self.aliasing = aliasing
         self.repeats = repeats
         self.pieces = []                 # straight-line pieces written again with --repeats
@@ -90,6 +91,9 @@ class Function:
         self.flags_undefined = False     # a call came since the last compare
 
     # --- Helpers ----------------------------------------------------------
+    def call_mnemonic(self):
+        return "callf" if self.far else "call"
+
     def emit(self, text):
         self.lines.append("\t" + text)
 
@@ -373,7 +377,7 @@ class Function:
             self.emit("ldw\tx,%s" % self.pick.choice([self.word(), self.immediate(16)]))
         if hint:
             self.emit(hint)
-        self.emit("call\t%s" % name)
+        self.emit("%s\t%s" % (self.call_mnemonic(), name))
         if arguments:
             self.emit(self.pick.choice(["addw\tsp,#%d" % arguments] + (["pop\ta"] if arguments == 1 else [])))
             self.depth -= arguments
@@ -499,8 +503,8 @@ class Function:
             # A call that ends the function.
             name = self.pick.choice(FUNCTIONS)
             self.used.add(name)
-            self.emit("call\t%s" % name)
-        self.emit("ret")
+            self.emit("%s\t%s" % (self.call_mnemonic(), name))
+        self.emit("retf" if self.far else "ret")
 
     def idiom(self):
         """A few lines as the generator writes them for common C: a flag
@@ -747,17 +751,20 @@ class Function:
         return self.lines
 
 
-def unit(functions, seed=1, library=frozenset(), aliasing=False, repeats=False):
+def unit(functions, seed=1, library=frozenset(), aliasing=False, repeats=False, far=False):
     """The text of a unit of random functions (with aliasing: also the
-    sequences of Function.alias; with repeats: pieces written again)."""
+    sequences of Function.alias; with repeats: pieces written again; with
+    far: functions called with callf that return with retf)."""
     pick = random.Random(seed)
     routines = {name for name in ROUTINES if "c_" + name in library}
     counter = [0]
     lines = ["; Random functions of gen8.py, seed %d." % seed, ";", ";", '\tinclude\t"macro.sm8"', "\tswitch\t.text"]
+    if far:
+        lines.append("\tscross\ton")
     used = set()
     for k in range(functions):
         function = Function("_r%d" % k, pick, routines, {"d_" + n for n in routines if "d_" + n in library},
-                            counter, aliasing, repeats)
+                            counter, aliasing, repeats, far)
         lines += function.text(pick.randrange(6, 22))
         used |= function.used
     data = sorted(n for n in used if n not in FUNCTIONS and (n in PAGE_ZERO or not n.startswith(("c_", "d_"))))
@@ -780,11 +787,12 @@ def main(argv):
     parser.add_argument("--functions", type=int, default=10)
     parser.add_argument("--aliasing", action="store_true", help="also values kept across lines that may touch them")
     parser.add_argument("--repeats", action="store_true", help="write pieces of code again (for co8 -f)")
+    parser.add_argument("--far", action="store_true", help="functions called with callf, returning with retf")
     parser.add_argument("-o", "--output")
     args = parser.parse_args(argv)
     sys.path.insert(0, HERE)
     import equiv8
-    text = unit(args.functions, args.seed, equiv8.library_names(), args.aliasing, args.repeats)
+    text = unit(args.functions, args.seed, equiv8.library_names(), args.aliasing, args.repeats, args.far)
     if args.output:
         with open(args.output, "w") as f:
             f.write(text)
