@@ -250,6 +250,16 @@ ExprNode* Expressions::replace_const_read(ExprNode*& place) {
   if (read->is_leaf() && read->has_leaf(leaf::CONTENTS) && read->has_leaf(leaf::NAMED) &&
       !read->has_node(node::SHARED)) {
     const Symbol* symbol = read->symbol;
+    // A parameter of an expanded body bound to its argument: every read
+    // is the argument itself.
+    if (symbol->has(mark::INLINE_BOUND) && is_automatic_class(symbol->storage) && symbol->initial_items != nullptr &&
+        read->value == 0) {
+      ExprNode* replacement = parser_.records.new_expr_node(ExprOp::leaf);
+      *replacement = *symbol->initial_items;
+      replacement->next_item = nullptr;
+      place = convert_to_type(replacement, read->type);
+      return place;
+    }
     if ((symbol->space & space::CONST) != 0 && (symbol->space & space::VOLATILE) == 0 &&
         symbol->initial_items != nullptr && read->value >= 0) {
       bool gave_up = false;

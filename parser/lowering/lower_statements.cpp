@@ -98,6 +98,20 @@ void Lowering::lower_statement(StmtNode* statement) {
   }
 }
 
+void Lowering::lower_statement_chain(ExprNode* prefix) {
+  // Earlier statements hang on the left: the chain is walked down its
+  // left spine and lowered on the way back, first to last.
+  std::vector<ExprNode*> holders;
+  for (ExprNode* link = prefix; link != nullptr; link = link->left) {
+    if (link->statement != nullptr) {
+      holders.push_back(link);
+      break;
+    }
+    if (link->right != nullptr) holders.push_back(link->right);
+  }
+  for (auto it = holders.rbegin(); it != holders.rend(); ++it) lower_statement((*it)->statement);
+}
+
 void Lowering::lower_expression_statement(StmtNode* statement) {
   ExprNode* expression = statement->expr;
   if (expression == nullptr) return;

@@ -29,6 +29,8 @@ class Lowering {
   void reset_function_counters(StmtNode* body);
   // Lowers the statement and everything it holds.
   void lower_statement(StmtNode* statement);
+  // Lowers each statement of an in-line prefix in order.
+  void lower_statement_chain(ExprNode* prefix);
 
   // The symbols of a block in the order they are placed: by use count,
   // the most used first, equal counts (and every symbol with -s) in the

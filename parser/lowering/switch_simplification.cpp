@@ -143,11 +143,7 @@ void Lowering::simplify_switch(StmtNode* switch_statement, ExprNode* selector) {
   if (!block) {
     // A single statement gets a block to hold the jump before it.
     StmtNode* holder = parser_.records.new_flow_node(StmtKind::block);
-    holder->file = body->file;
-    holder->line = body->line;
-    holder->column = body->column;
-    holder->end_line = body->end_line;
-    holder->end_column = body->end_column;
+    copy_position(*holder, *body);
     holder->body = body;
     switch_statement->body = holder;
     body = holder;

@@ -397,4 +397,14 @@ struct StmtNode {
   StmtKind kind = StmtKind::expression;
 };
 
+// Gives a statement made for another one that statement's file and
+// positions of its first and last tokens.
+inline void copy_position(StmtNode& to, const StmtNode& from) {
+  to.file = from.file;
+  to.line = from.line;
+  to.column = from.column;
+  to.end_line = from.end_line;
+  to.end_column = from.end_column;
+}
+
 }  // namespace parser

@@ -148,7 +148,16 @@ void Statements::parse_local_declarations(StmtNode* block, StmtNode*& last) {
   }
 }
 
-StmtNode* Statements::parse_block(StmtNode* continue_target, StmtNode* break_target, StmtNode* block) {
+void Statements::chain_block(StmtNode* block) {
+  if (block_chain_tail_ == nullptr)
+    block_chain = block;
+  else
+    block_chain_tail_->else_part = block;
+  block_chain_tail_ = block;
+}
+
+StmtNode* Statements::parse_block(StmtNode* continue_target, StmtNode* break_target, StmtNode* block,
+                                  const InlineBinding* binding) {
   Declarations& declarations = parser_.declarations;
   TokenStream& tokens = parser_.tokens;
   Diagnostics& diagnostics = parser_.diagnostics;
@@ -165,13 +174,21 @@ StmtNode* Statements::parse_block(StmtNode* continue_target, StmtNode* break_tar
   }
   Symbol* const scope_start = declarations.scope_boundary;
   Symbol* const tag_start = declarations.tag_boundary;
-  if (block_chain_tail_ == nullptr)
-    block_chain = block;
-  else
-    block_chain_tail_->else_part = block;
-  block_chain_tail_ = block;
+  chain_block(block);
 
   StmtNode* last = nullptr;
+  if (binding != nullptr) {
+    // The arguments are bound before the body's own declarations.
+    std::vector<StmtNode*> bound;
+    parser_.inlining.bind_inline_arguments(*binding, block, bound);
+    for (StmtNode* statement : bound) {
+      if (last == nullptr)
+        block->body = statement;
+      else
+        last->next = statement;
+      last = statement;
+    }
+  }
   parse_local_declarations(block, last);
 
   bool reachable = true;
@@ -213,11 +230,28 @@ StmtNode* Statements::parse_block(StmtNode* continue_target, StmtNode* break_tar
     if ((s->flags & stmt::NO_FALLTHROUGH) != 0 && (s->flags & stmt::SKIPPED) == 0) reachable = false;
   }
   end_position(block);
-  parser_.expressions.pending_inline_calls = 1;
   for (StmtNode* s = block->body; s != nullptr; s = s->next) {
     if (s->kind != StmtKind::pending_inline) continue;
+    parser_.expressions.pending_inline_calls = 1;
     parser_.inlining.expand_inline_statement(s->expr, true, true);
     s->kind = StmtKind::expression;
+  }
+  if (binding != nullptr) {
+    // The returns of an expanded body jump to its end, which is reached.
+    StmtNode* exit = new_statement(StmtKind::expression, parser_.tokens.copy_current_token());
+    exit->flags |= stmt::HAS_LABEL | stmt::NO_POSITION;
+    exit->label = static_cast<std::uint16_t>(parser_.records.next_label_number());
+    exit->end_line = exit->line;
+    exit->end_column = exit->column;
+    Symbol* label = find_label(parser_.inlining.inline_exit_label);
+    label->flags |= mark::DECLARED;
+    label->statement = exit;
+    if (last == nullptr)
+      block->body = exit;
+    else
+      last->next = exit;
+    last = exit;
+    reachable = true;
   }
   if (!reachable) block->flags |= stmt::NO_FALLTHROUGH;
 

@@ -53,7 +53,10 @@ void Statements::declare_parameters(Symbol& function, std::uint32_t& parameter_s
       continue;
     }
     Type* type = parameter->type != nullptr ? parameter->type : records.predefined(BasicType::int_);
-    const StorageClass storage = parameter->storage == StorageClass::register_ ||
+    // The parameters of an @inline function are the locals that its
+    // expansions bind to the arguments.
+    const StorageClass storage = (function.space & space::INLINE) != 0 ? StorageClass::auto_
+                                 : parameter->storage == StorageClass::register_ ||
                                          parameter->storage == StorageClass::register_parameter
                                      ? StorageClass::register_parameter
                                      : StorageClass::parameter;
@@ -102,10 +105,13 @@ bool Statements::parse_function_definition(Symbol& function, long declaration_li
     return false;
   }
   tokens.unget_token();
-  if ((function.space & space::INLINE) != 0) diagnostics.fatal("in-line functions are not available yet");
+  const bool inline_function = (function.space & space::INLINE) != 0;
+  const bool used_before = function.has(mark::CALLED | mark::USED_NOT_CALLED);
+  const bool prototype = type->parameters != nullptr && !has_identifier_list(type);
 
   // The function's scopes; its types are released with it.
   Symbol* const outer_scope = declarations.ordinary_scope;
+  function_scope = outer_scope;
   Symbol* const outer_boundary = declarations.scope_boundary;
   Symbol* const outer_tags = declarations.tag_scope;
   Symbol* const outer_tag_boundary = declarations.tag_boundary;
@@ -188,19 +194,34 @@ bool Statements::parse_function_definition(Symbol& function, long declaration_li
   innermost_loop_ = nullptr;
   case_list = nullptr;
 
+  InlineExpansion& inlining = parser_.inlining;
+  // An @inline function's body is recorded for its expansions.
+  if (inline_function) inlining.start_recording(function);
   StmtNode* body = parse_block(nullptr, nullptr, nullptr);
   for (const Symbol* label = function_labels; label != nullptr; label = label->next)
     if (!label->has(mark::DECLARED))
       diagnostics.report("undefined label %.*s", length_of(label->name), text_of(label->name));
   parser_.spaces.in_function_body = false;
 
-  finish_function(function, body, declaration_line, brace_line, parameter_size);
+  if (inline_function && diagnostics.error_count() == 0) {
+    inlining.finish_recording(function);
+    keep_inline_function(function, body, prototype, used_before);
+  } else {
+    if (inline_function) {
+      inlining.abandon_recording();
+      function.flags &= ~mark::INLINE_BODY;
+    }
+    finish_function(function, body, declaration_line, brace_line, parameter_size);
+  }
 
   // Everything the function made goes back to the pools.
   for (StmtNode* block = block_chain; block != nullptr; block = block->else_part)
     parser_.records.release_scope(block->locals, nullptr);
   parser_.records.release_scope(function_labels, nullptr);
+  parser_.records.release_scope(inlining.expansion_labels, nullptr);
+  inlining.end_function();
   function_labels = nullptr;
+  function_scope = nullptr;
   block_chain = nullptr;
   block_chain_tail_ = nullptr;
   declarations.ordinary_scope = outer_scope;
@@ -220,6 +241,35 @@ bool Statements::parse_function_definition(Symbol& function, long declaration_li
 
 bool parse_function_definition(Parser& parser, Symbol& function, long declaration_line) {
   return parser.statements.parse_function_definition(function, declaration_line);
+}
+
+// An @inline function is not written: its parameters keep what the body
+// did with them, which decides how each call binds its arguments.
+void Statements::keep_inline_function(Symbol& function, const StmtNode* body, bool prototype, bool used_before) {
+  Diagnostics& diagnostics = parser_.diagnostics;
+  const Type* type = function.type;
+  if (!prototype) {
+    diagnostics.report("missing prototype for inline function %.*s", length_of(function.name), text_of(function.name));
+  } else {
+    const Symbol* last = type->parameters;
+    while (last->next != nullptr) last = last->next;
+    if (!is_void(last->type))
+      diagnostics.report("invalid prototype for inline function %.*s", length_of(function.name),
+                         text_of(function.name));
+  }
+  constexpr std::uint32_t BINDING_MARKS = mark::USED | mark::ADDRESS_TAKEN | mark::ASSIGNED;
+  for (Symbol* parameter = type->parameters; parameter != nullptr; parameter = parameter->next) {
+    if (parameter->name == nullptr) continue;
+    for (const Symbol* local = body->locals; local != nullptr; local = local->next) {
+      if (local->name != parameter->name) continue;
+      parameter->flags = (parameter->flags & ~BINDING_MARKS) | (local->flags & BINDING_MARKS);
+      parameter->use_count = local->use_count;
+      break;
+    }
+  }
+  if (function.storage == StorageClass::static_) function.storage = StorageClass::none;
+  if (used_before)
+    diagnostics.report("usage conflict for inline function %.*s", length_of(function.name), text_of(function.name));
 }
 
 void Statements::finish_function(Symbol& function, StmtNode* body, long declaration_line, long brace_line,

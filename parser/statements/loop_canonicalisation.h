@@ -28,7 +28,17 @@ class LoopCanonicalisation {
   StmtNode* hoist_loop_assignments(StmtNode* loop, std::uint32_t marker);
 
  private:
+  // An assignment (or a comma list of them) that may run once before the
+  // loop; with commit, its variable counts as assigned before the loop.
+  bool hoistable_assignments(ExprNode* expression, std::uint32_t marker, bool commit, const ExprNode* test);
+  bool invariant_expression(ExprNode* expression, std::uint32_t marker, bool commit);
+  bool expression_uses(const Symbol* symbol, const ExprNode* expression) const;
+  void append_to_comma_list(ExprNode*& place, ExprNode* expression);
+
   Parser& parser_;
+  // The loop being rewritten has no call, no store through a pointer and
+  // no assembly.
+  bool memory_is_stable_ = false;
 };
 
 }  // namespace parser

@@ -298,7 +298,31 @@ void Statements::parse_return(StmtNode* s) {
   }
   s->expr = value;
   parser_.tokens.expect_token(TokenKind::semicolon);
-  parser_.inlining.expand_inline_statement(s->expr, true, true);
+  InlineExpansion& inlining = parser_.inlining;
+  if (inlining.inline_mode == 2) {
+    // In an expanded body: the value goes where the call's result goes,
+    // and a jump leaves the body. A value nobody reads is still computed
+    // for what it does.
+    s->kind = StmtKind::goto_;
+    s->target = find_label(inlining.inline_exit_label);
+    s->target->flags |= mark::USED;
+    if (innermost_loop_ != nullptr) innermost_loop_->flags |= stmt::GOTO_INSIDE;
+    if (value == nullptr) {
+      s->flags |= stmt::NO_POSITION;
+    } else if (inlining.inline_result != nullptr) {
+      ExprNode* target = parser_.records.new_expr_node(ExprOp::leaf);
+      *target = *inlining.inline_result;
+      target->leaf_flags &= static_cast<std::uint8_t>(~leaf::INIT_TARGET);
+      ExprNode* assignment = parser_.records.new_expr_node(ExprOp::assign);
+      assignment->left = target;
+      assignment->right = value;
+      assignment->type = target->type;
+      s->expr = expressions.check_assignment(assignment);
+    }
+    inlining.expand_inline_statement(s->expr, true, false);
+  } else {
+    inlining.expand_inline_statement(s->expr, true, true);
+  }
   s->flags |= stmt::NO_FALLTHROUGH;
 }
 

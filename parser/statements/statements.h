@@ -11,6 +11,7 @@
 
 namespace parser {
 
+struct InlineBinding;
 struct Parser;
 struct Token;
 
@@ -27,8 +28,15 @@ class Statements {
   // (a declaration), true after a whole definition.
   bool parse_function_definition(Symbol& function, long declaration_line);
   // After "{": declarations and statements up to "}". Without a block
-  // statement, a new one is made: a function body.
-  StmtNode* parse_block(StmtNode* continue_target, StmtNode* break_target, StmtNode* block);
+  // statement, a new one is made: a function body. With a binding, the
+  // block is the expansion of an @inline function's body: its parameters
+  // become locals bound to the call's arguments, and it ends with the
+  // label that its returns jump to.
+  StmtNode* parse_block(StmtNode* continue_target, StmtNode* break_target, StmtNode* block,
+                        const InlineBinding* binding = nullptr);
+  // Appends a block made after its statements were parsed to the
+  // function's chain of blocks.
+  void chain_block(StmtNode* block);
   // One statement; previous: the statement before it in its block, if
   // any (a while loop may take over its assignment).
   StmtNode* parse_c_statement(StmtNode* continue_target, StmtNode* break_target, StmtNode* previous);
@@ -45,6 +53,9 @@ class Statements {
   StmtNode* block_chain = nullptr;
   // The case list of the innermost switch; null outside any.
   Symbol** case_list = nullptr;
+  // The scope list as it stood before the function's parameters: what a
+  // body sees beyond its own blocks.
+  Symbol* function_scope = nullptr;
 
  private:
   class LoopScope;
@@ -67,6 +78,7 @@ class Statements {
   void declare_parameters(Symbol& function, std::uint32_t& parameter_size);
   void finish_function(Symbol& function, StmtNode* body, long declaration_line, long brace_line,
                        std::uint32_t parameter_size);
+  void keep_inline_function(Symbol& function, const StmtNode* body, bool prototype, bool used_before);
 
   Parser& parser_;
   StmtNode* block_chain_tail_ = nullptr;
