@@ -47,8 +47,10 @@ void Expressions::fold_expression(ExprNode* node, unsigned demand) {
         parser_.diagnostics.report(node->has_leaf(leaf::ZERO_DIVISOR) ? "zero divide" : "zero modulus");
       }
       const Symbol* symbol = node->has_leaf(leaf::NAMED) ? node->symbol : nullptr;
+      // (Lowering has given such a local no place by now.)
       if (symbol != nullptr && node->has_leaf(leaf::CONTENTS) && symbol->has(mark::INLINE_BOUND) &&
-          is_automatic_class(symbol->storage) && symbol->initial_items != nullptr && node->value == 0) {
+          symbol->type != nullptr && !symbol->type->is(TypeKind::function) && symbol->initial_items != nullptr &&
+          node->value == 0) {
         // A read the expression parser left as it was (a bare operand):
         // the bound argument itself.
         Type* type = node->type;

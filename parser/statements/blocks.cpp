@@ -233,7 +233,8 @@ StmtNode* Statements::parse_block(StmtNode* continue_target, StmtNode* break_tar
   for (StmtNode* s = block->body; s != nullptr; s = s->next) {
     if (s->kind != StmtKind::pending_inline) continue;
     parser_.expressions.pending_inline_calls = 1;
-    parser_.inlining.expand_inline_statement(s->expr, true, true);
+    // The initialisation's own value is not read.
+    parser_.inlining.expand_inline_statement(s->expr, true, false);
     s->kind = StmtKind::expression;
   }
   if (binding != nullptr) {

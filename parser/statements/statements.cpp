@@ -318,6 +318,8 @@ void Statements::parse_return(StmtNode* s) {
       assignment->right = value;
       assignment->type = target->type;
       s->expr = expressions.check_assignment(assignment);
+    } else if (expressions.is_pure(value)) {
+      s->expr = nullptr;
     }
     inlining.expand_inline_statement(s->expr, true, false);
   } else {
