@@ -90,7 +90,9 @@ bool LoopCanonicalisation::canonicalize_for_loop(StmtNode* loop, StmtNode* previ
   Expressions& expressions = parser_.expressions;
   ExprNode* start = previous->expr;
   if (start == nullptr || start->op != ExprOp::assign || (previous->flags & stmt::SKIPPED) != 0) return false;
-  if ((loop->flags & stmt::CONTINUE_USED) != 0 || loop->body == nullptr) return false;
+  // A jump to the loop itself (a label or a case) must not run the
+  // assignment that would become its initialisation.
+  if ((loop->flags & stmt::CONTINUE_USED) != 0 || carries_label(loop) || loop->body == nullptr) return false;
   // The last statement of the body, and the one before it.
   StmtNode* last = loop->body;
   StmtNode* before = nullptr;
