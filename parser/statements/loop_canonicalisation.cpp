@@ -70,6 +70,20 @@ bool expression_touches_memory(const ExprNode* expression) {
          expression_touches_memory(expression->right);
 }
 
+// A statement a jump from outside the loop may enter: a label or a case
+// anywhere inside.
+bool holds_label(const StmtNode* statement) {
+  for (; statement != nullptr; statement = statement->next) {
+    if (carries_label(statement)) return true;
+    if (statement->kind == StmtKind::break_ || statement->kind == StmtKind::continue_ ||
+        statement->kind == StmtKind::goto_)
+      continue;
+    if (holds_label(statement->body)) return true;
+    if (statement->kind != StmtKind::block && holds_label(statement->else_part)) return true;
+  }
+  return false;
+}
+
 // Points the breaks and continues of a loop that moved into a copy at the
 // copy.
 void retarget_jumps(StmtNode* statement, const StmtNode* from, StmtNode* to) {
@@ -217,7 +231,8 @@ StmtNode* LoopCanonicalisation::hoist_loop_assignments(StmtNode* loop, std::uint
     // run the assignments.
     return nullptr;
   }
-  if (loop->body == nullptr) return nullptr;
+  // A jump into the body would skip the assignments that moved out.
+  if (loop->body == nullptr || holds_label(loop->body)) return nullptr;
   memory_is_stable_ = !expression_touches_memory(loop->expr) && !expression_touches_memory(loop->step) &&
                       !statement_touches_memory(loop->body->kind == StmtKind::block ? loop->body->body : loop->body);
   const ExprNode* test = is_for ? loop->expr : nullptr;
