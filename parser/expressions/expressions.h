@@ -168,6 +168,13 @@ class Expressions {
   // that is needed of the value, 0 for the whole value. The zero divisors
   // found while folding are reported.
   void fold_expression(ExprNode* node, unsigned demand = 0);
+  // Whether the node's value fits the demand without change: a constant,
+  // or a node no wider than the demand.
+  bool fits_narrower_type(const ExprNode* node, unsigned demand) const;
+  // Gives the node the type of the demand's width (never a wider one).
+  void narrowed_type(ExprNode* node, unsigned demand);
+  // Moves an address expression on by n bytes.
+  void add_constant_offset(ExprNode*& place, std::int32_t n);
 
   // State kept for the other parts -----------------------------------------
   int ternary_depth = 0;      // open ?: operators
@@ -240,6 +247,11 @@ class Expressions {
   // Always returns the store or what replaces it.
   ExprNode* simplify_assignment(ExprNode* node, ExprOp working);
   ExprNode* split_zero_stores(ExprNode* node);
+
+  // Late folding of the leaves, calls and indirections.
+  void fold_leaf(ExprNode* node, unsigned demand);
+  void fold_call(ExprNode* node);
+  void fold_indirection(ExprNode* node, unsigned demand);
 
   void depth_check();
   // A warning, unless the operand being read is one that a constant

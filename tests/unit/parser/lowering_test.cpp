@@ -160,7 +160,7 @@ TEST_F(LoweringTest, Loops) {
       {"{ int i; for (i = 0; x < 10; i++) f(); }", "{ for ((= i 0:int); (< x 10:int); (+= i 1:int)) (call &f); }"},
       {"{ x = 0; l: while (x < 3) x++; goto l; }", "{ (= x 0:int); l: while ((< x 3:int)) (+= x 1:int); goto l; }"},
       // A char variable compares the initial value it holds.
-      {"{ c = 300; while (c == 44) f(); }", "{ ; for ((= c 300:int); (== c 44:int)!; ) (call &f); }"},
+      {"{ c = 300; while (c == 44) f(); }", "{ ; for ((= c 44:char); (== c 44:int)!; ) (call &f); }"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

@@ -85,7 +85,8 @@ TEST_F(StatementsTest, ParametersAndReturns) {
        "IR_FUNCTION_BEGIN fn\"g\" 0x0800 0\n"
        "IR_FIRST_ARG_TYPE int\n"
        "IR_ARG_SIZE 2\n"
-       "IR_EVAL (assign char (leaf char - 0 result 0) (cast char (leaf int - 0 param 1)))\n"
+       // Only the low byte of v is read: big-endian, at offset 1.
+       "IR_EVAL (assign char (leaf char - 0 result 0) (cast char (leaf char - 1 param 1)))\n"
        "IR_RETURN\n"
        "IR_FUNCTION_END\n"},
       {"void h(void) { return; }",
@@ -260,7 +261,7 @@ TEST_F(StatementsTest, BlocksWithShadowing) {
        "IR_EVAL (assign int (leaf int - -2 local 1) (leaf int - 2 memory 0))\n"
        "IR_EVAL (assign int (leaf int obj\"r\" 0 memory 1) (leaf int - 2 memory 0))\n"
        "IR_EVAL (assign long (leaf long - -4 local 1) (leaf int - 3 memory 0))\n"
-       "IR_EVAL (add_assign int (leaf int obj\"r\" 0 memory 1) (leaf long - 3 memory 0))\n"
+       "IR_EVAL (add_assign int (leaf int obj\"r\" 0 memory 1) (leaf int - 3 memory 0))\n"
        "IR_EVAL (assign int (leaf int - 0 result 0) (leaf int - 0 param 1))\n"
        "IR_RETURN\n"
        "IR_FUNCTION_END\n"},
