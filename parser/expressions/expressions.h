@@ -252,6 +252,7 @@ class Expressions {
   void fold_leaf(ExprNode* node, unsigned demand);
   void fold_call(ExprNode* node);
   void fold_indirection(ExprNode* node, unsigned demand);
+  void fold_shift(ExprNode* node, unsigned demand);
 
   void depth_check();
   // A warning, unless the operand being read is one that a constant

@@ -181,9 +181,8 @@ void Expressions::fold_expression(ExprNode* node, unsigned demand) {
       fold_indirection(node, demand);
       return;
     case ExprOp::shift_left:
-      fold_expression(node->left, demand);
-      fold_expression(node->right, 0);
-      if (fits_narrower_type(node->left, demand)) narrowed_type(node, demand);
+    case ExprOp::shift_right:
+      fold_shift(node, demand);
       return;
     case ExprOp::less:
     case ExprOp::greater_equal:
@@ -257,6 +256,54 @@ void Expressions::fold_leaf(ExprNode* node, unsigned demand) {
   node->value = wrap::add(node->value, static_cast<std::int32_t>(size - wanted));
   node->node_flags &= static_cast<std::uint8_t>(~node::CAST);
   narrowed_type(node, demand);
+}
+
+// Shifts by whole bytes of a value read from memory read the bytes that
+// give the result instead.
+void Expressions::fold_shift(ExprNode* node, unsigned demand) {
+  ExprNode* left = node->left;
+  const bool right_shift = node->op == ExprOp::shift_right;
+  const bool plain_read = left != nullptr && left->is_leaf() && left->has_leaf(leaf::CONTENTS) &&
+                          !left->has_leaf(leaf::LITERAL) && !is_volatile_leaf(left) && is_plain_integer(left->type) &&
+                          is_plain_integer(node->type);
+  if (demand != 0 && demand <= 49 && plain_read && is_int_constant(node->right)) {
+    const std::int32_t count = node->right->value;
+    const unsigned kind = code(left->type->kind);
+    const bool is_unsigned = is_unsigned_kind(left->type->kind);
+    const auto replace_by_left = [&](std::int32_t offset, BasicType type) {
+      left->value = wrap::add(left->value, offset);
+      left->type = basic(type);
+      left->node_flags &= static_cast<std::uint8_t>(~node::CAST);
+      *node = *left;
+    };
+    if (kind > 63) {
+      const std::int32_t k = size_of_kind(demand) == 1 ? 1 : 2;
+      const BasicType part = k == 1 ? (is_unsigned ? BasicType::unsigned_char : BasicType::char_)
+                                    : (is_unsigned ? BasicType::unsigned_short : BasicType::short_);
+      if (!right_shift && count == 8) {
+        left->value = wrap::add(left->value, 2);
+        left->type = basic(BasicType::unsigned_short);
+        narrowed_type(node, demand);
+        return;
+      }
+      if (right_shift && count == 8) return replace_by_left(3 - k, part);
+      if (right_shift && count == 16) return replace_by_left(2 - k, part);
+      if (right_shift && count == 24)
+        return replace_by_left(0, is_unsigned ? BasicType::unsigned_char : BasicType::char_);
+      if (right_shift && count > 16 && count < 32) {
+        left->type = basic(is_unsigned ? BasicType::unsigned_short : BasicType::short_);
+        node->right->value = count - 16;
+        narrowed_type(node, demand);
+        return;
+      }
+    } else if (kind > 17 && size_of_kind(demand) == 1 && right_shift && count == 8) {
+      // The top byte of a 16-bit value, at its own address.
+      return replace_by_left(0, (demand & 1) != 0 ? BasicType::unsigned_char : BasicType::char_);
+    }
+  }
+  fold_expression(node->left, right_shift ? 0 : demand);
+  fold_expression(node->right, 0);
+  if (!right_shift && fits_narrower_type(node->left, demand)) narrowed_type(node, demand);
 }
 
 void Expressions::fold_call(ExprNode* node) {
