@@ -4,16 +4,19 @@
 #include "codegen/selection/calls.h"
 
 #include <string>
+#include <utility>
 
 #include "codegen/function/code_buffer.h"
 #include "codegen/function/frame.h"
 #include "codegen/function/inline_asm.h"
 #include "codegen/generator.h"
+#include "codegen/output/external_lists.h"
 #include "codegen/output/formatter.h"
 #include "codegen/selection/assignments.h"
 #include "codegen/selection/builtins.h"
 #include "codegen/selection/code_rows.h"
 #include "codegen/selection/gen_state.h"
+#include "codegen/selection/stack_temp.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/templates.h"
 #include "include/ir_format.h"
@@ -250,6 +253,108 @@ class ArgumentPusher {
   bool hidden_;
 };
 
+
+// ---------------------------------------------------------------------------
+// Arguments of a @nostack callee: stored into its static frame, the first
+// one or two still in registers. The first argument's bytes keep their place
+// in the frame even when it travels in a register.
+
+class StaticFrameArguments {
+ public:
+  StaticFrameArguments(Generator& g, const TreeNode& call, std::string frame)
+      : g_(g), call_(call), frame_(std::move(frame)) {}
+
+  // Returns whether an argument was stored into a global frame symbol.
+  bool store(TreeNode& list, RegisterSet& free, std::int32_t offset) {
+    bool global = false;
+    TreeNode& first = list.op == OP_ARG ? *list.left : list;
+    TreeNode* rest = list.op == OP_ARG ? list.right : nullptr;
+    TypeWord promoted = promoted_type(g_, first);
+    std::int32_t bytes = first.source.size != 0 ? static_cast<std::int32_t>(first.source.size)
+                                                : static_cast<std::int32_t>(g_.types.size[type_code(promoted)]);
+    first.need &= static_cast<std::uint16_t>(NEED_COUNT_MASK);
+    TreeNode* second = rest == nullptr ? nullptr : rest->op == OP_ARG ? rest->left : rest;
+    if (offset == 0 && argument_size_class(g_, first) <= TYPE_UCHAR && second != nullptr &&
+        argument_size_class(g_, *second) <= TYPE_UCHAR) {
+      if (rest->op == OP_ARG) {
+        if (tree_calls(&first)) into_temp(first, free);
+        if (tree_calls(second)) into_temp(*second, free);
+        global |= store(*rest->right, free, 2);
+      }
+      ArgumentPusher pusher(g_, call_);
+      pusher.pair(first, *second, free);
+    } else {
+      if (rest != nullptr) {
+        if (tree_calls(&first)) into_temp(first, free);
+        global |= store(*rest, free, offset + bytes);
+      }
+      unsigned code = type_code(first.source.type);
+      bool small_scalar = first.source.size == 0 && (code <= TYPE_UINT || code == TYPE_FAR_POINTER || code == TYPE_BITS8);
+      if (offset == 0 && small_scalar && !hidden_result_pointer(call_)) {
+        ArgumentPusher pusher(g_, call_);
+        pusher.in_register(first, free, promoted);
+      } else {
+        copy(first, promoted, free, offset);
+        global |= !frame_.empty() && frame_[0] != '>';
+      }
+    }
+    if (free == 0) internal_error(g_, "SARG");
+    return global;
+  }
+
+  // One argument into the frame symbol plus the offset, by an assignment
+  // (a structure copy for a structure).
+  void copy(TreeNode& argument, TypeWord type, RegisterSet& free, std::int32_t offset) {
+    TreeNode* slot = new_tree_node(g_);
+    Location& at = slot->source;
+    at.name = frame_;
+    at.offset = offset;
+    at.space = SYM_NEAR;
+    TreeNode* assign = new_tree_node(g_);
+    if (argument.source.size != 0) {
+      at.type = TYPE_UINT;
+      at.size = argument.source.size;
+      set_tree_node(*assign, OP_STRUCT_COPY, TYPE_UINT, SYM_NEAR, slot, &argument);
+      assign->source.size = argument.source.size;
+    } else {
+      at.type = type;
+      at.indirection = IND_MEMORY;
+      at.flags = LOC_MEMORY;
+      set_tree_node(*assign, ir::byte_of(Op::IR_OP_ASSIGN), type, argument.source.space, slot, &argument);
+    }
+    free = gen_node(g_, *assign, WANT_VOID, free, 0);
+  }
+
+ private:
+  // An argument that holds a call is evaluated first into a stack
+  // temporary, which the argument then names.
+  void into_temp(TreeNode& argument, RegisterSet& free) {
+    CurrentFunction& f = g_.function;
+    TypeWord type = promoted_type(g_, argument);
+    std::uint32_t size = argument.source.size != 0 ? argument.source.size : g_.types.size[type_code(type)];
+    TreeNode* temp = new_tree_node(g_);
+    Location& at = temp->source;
+    at.type = type;
+    at.offset = alloc_stack_temp(g_, size);
+    at.indirection = IND_MEMORY;
+    at.flags = LOC_MEMORY;
+    if (f.nostack) at.name = f.static_frame_name;
+    else at.reg = REG_STACK_SLOT;
+    TreeNode* value = new_tree_node(g_);
+    *value = argument;
+    TreeNode* assign = new_tree_node(g_);
+    set_tree_node(*assign, ir::byte_of(Op::IR_OP_ASSIGN), type, argument.source.space, temp, value);
+    free = gen_node(g_, *assign, WANT_VOID, free, 0);
+    TreeNode* reading = new_tree_node(g_);
+    reading->source = at;
+    argument = *reading;
+  }
+
+  Generator& g_;
+  const TreeNode& call_;
+  std::string frame_;
+};
+
 // ---------------------------------------------------------------------------
 // The result.
 
@@ -294,7 +399,8 @@ RegisterSet gen_argument_temp(Generator& g, const TreeNode& call, RegisterSet fr
 
 // Sets the call node's result; returns the bytes of a hidden result pointer
 // still on the stack, which the caller removes.
-std::int32_t call_result_location(Generator& g, TreeNode& call, std::uint16_t want, RegisterSet& free) {
+std::int32_t call_result_location(Generator& g, TreeNode& call, std::uint16_t want, RegisterSet& free,
+                                  const std::string& frame = {}) {
   CurrentFunction& f = g.function;
   Location& r = call.result;
   if (call.extra == nullptr) {
@@ -303,7 +409,7 @@ std::int32_t call_result_location(Generator& g, TreeNode& call, std::uint16_t wa
   }
   bool hidden = call.source.size > 2;
   bool value_wanted = (want & WANT_VOID) == 0 && want != 0;
-  std::int32_t left_on_stack = hidden ? 2 : 0;
+  std::int32_t left_on_stack = hidden && frame.empty() ? 2 : 0;
   TreeNode& temp = *call.extra;
   bool plain_temp = temp.is_leaf();
   if (!plain_temp || type_code(call.source.type) == TYPE_UINT || (want & (MODE_DIRECT | MODE_INDEXED | MODE_STACK)) != 0) {
@@ -316,8 +422,8 @@ std::int32_t call_result_location(Generator& g, TreeNode& call, std::uint16_t wa
     call.need |= NEED_HOLDS_RESULT;
     if (!value_wanted) return left_on_stack;
     if (hidden) {
-      if (f.nostack) {
-        emit(g, " ldw x," + f.static_frame_name + ";", 2);
+      if (!frame.empty()) {
+        emit(g, " ldw x," + frame + ";", 2);
       } else {
         emit(g, " popw x;", 1);
         f.push_depth -= 2;
@@ -340,6 +446,40 @@ std::int32_t call_result_location(Generator& g, TreeNode& call, std::uint16_t wa
   r = temp_memory(g, temp);
   r.type = type;
   return left_on_stack;
+}
+
+// The arguments of a call of a @nostack callee. A named callee's frame is
+// its name with "$L"; through a pointer only arguments that travel in
+// registers are possible. Returns the free set.
+RegisterSet gen_static_frame_arguments(Generator& g, TreeNode& call, std::string& frame, RegisterSet free) {
+  TreeNode& callee = *call.left;
+  bool has_arguments = call.op == OP_CALL;
+  if (callee.is_leaf() && !callee.source.name.empty()) {
+    frame = callee.source.name + verbatim("$") + "L";
+    if (has_arguments) {
+      bool global = StaticFrameArguments(g, call, frame).store(*call.right, free, hidden_result_pointer(call) ? 2 : 0);
+      if (global) note_external_symbol(g, frame);
+    }
+    return free;
+  }
+  bool valid = !hidden_result_pointer(call);
+  if (valid && has_arguments) {
+    TreeNode& list = *call.right;
+    if (list.op != OP_ARG) {
+      valid = argument_size_class(g, list) <= TYPE_UINT;
+    } else {
+      valid = list.right->op != OP_ARG && argument_size_class(g, *list.left) <= TYPE_UCHAR &&
+              argument_size_class(g, *list.right) <= TYPE_UCHAR;
+    }
+  }
+  if (!valid) {
+    report_error(g, "invalid indirect call");
+    call.op = OP_CALL_NOARGS;
+    call.extra = nullptr;
+    return free;
+  }
+  if (has_arguments) StaticFrameArguments(g, call, {}).store(*call.right, free, 0);
+  return free;
 }
 
 // ---------------------------------------------------------------------------
@@ -589,27 +729,42 @@ RegisterSet gen_call(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     if (!name.empty() && name[0] == 'f') callee.source.space |= SYM_FAR;
   }
   if ((free & CALL_REGISTERS) != CALL_REGISTERS) return 0;
-  if ((callee.source.space & SYM_NOSTACK) != 0) internal_error(g, "@nostack call code generation not built yet");
 
-  std::uint16_t label = 0;
-  std::uint32_t label_at = code_end(g);
-  if (!g.options.no_optimizer) {
-    label = new_label(g);
-    emit_label(g, label);
-  }
   RegisterSet after = free;
   std::int32_t pushed = 0;
-  if (node.op == OP_CALL) {
-    ArgumentPusher pusher(g, node);
-    pushed = pusher.push(*node.right, after, 0);
+  std::uint16_t argument_label = 0;
+  std::string frame;
+  bool nostack = (callee.source.space & SYM_NOSTACK) != 0;
+  if (nostack) {
+    after = gen_static_frame_arguments(g, node, frame, after);
+  } else {
+    std::uint16_t label = 0;
+    std::uint32_t label_at = code_end(g);
+    if (!g.options.no_optimizer) {
+      label = new_label(g);
+      emit_label(g, label);
+    }
+    if (node.op == OP_CALL) {
+      ArgumentPusher pusher(g, node);
+      pushed = pusher.push(*node.right, after, 0);
+    }
+    argument_label = (pushed > 0 || hidden_result_pointer(node)) ? label : 0;
+    if (label != 0 && argument_label == 0) blank_out_label(g, label_at);
   }
   bool hidden = hidden_result_pointer(node);
-  if (hidden) {
+  if (hidden && nostack) {
+    // The result's address at the start of the static frame.
+    TreeNode& temp = *node.extra;
+    std::uint32_t size = temp.source.size;
+    temp.source.size = 0;
+    StaticFrameArguments(g, node, frame).copy(temp, TYPE_UINT, after, 0);
+    temp.source.size = size;
+    if (after == 0) internal_error(g, "SARG");
+    if (!frame.empty() && frame[0] != '>') note_external_symbol(g, frame);
+  } else if (hidden) {
     after = gen_node(g, *node.extra, MODE_SP, after, TYPE_UINT);
     if (after == 0) internal_error(g, "ARG");
   }
-  std::uint16_t argument_label = (pushed > 0 || hidden) ? label : 0;
-  if (label != 0 && argument_label == 0) blank_out_label(g, label_at);
 
   f.intact_registers &= static_cast<RegisterSet>(~(SET_A | SET_X));
   after = gen_callee(g, callee, after);
@@ -625,7 +780,7 @@ RegisterSet gen_call(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     if (result_free == 0) internal_error(g, "ARG");
     result_free = free;
   }
-  pushed += call_result_location(g, node, want, result_free);
+  pushed += call_result_location(g, node, want, result_free, frame);
   RegisterSet holding = register_mask(node);
   if (pushed != 0 && !interrupt) {
     unsigned adjust_free = FREE_A | FREE_X;

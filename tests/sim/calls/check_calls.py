@@ -58,7 +58,12 @@ def is_byte_scalar(t):
 # callee is reached, and whether the call is variadic past the first
 # parameter. Reached: "direct", "pointer" (a near pointer variable),
 # "local" (a pointer in the frame), "far" (a @far callee called directly),
-# "farpointer" (through a far function pointer).
+# "farpointer" (through a far function pointer), "nostack" (a @nostack
+# callee: the arguments that do not travel in registers lie in its static
+# frame "NAME$L", after the first argument's bytes, or after the hidden
+# result pointer at its start), "variadic" (the parameters after the first
+# are "..."), "interrupt" and "interruptpointer" (an @interrupt callee,
+# which returns with iret, called directly and through a pointer).
 CASES = [
     ("int", ["int"], "direct"),
     ("char", ["char"], "direct"),
@@ -89,6 +94,13 @@ CASES = [
     ("int", ["int", "int"], "far"),
     ("uchar", ["uchar", "uchar", "int"], "far"),
     ("int", ["int", "char"], "farpointer"),
+    ("int", ["int", "char", "int"], "nostack"),
+    ("uint", ["char", "char", "uint"], "nostack"),
+    ("s5", ["int", "char"], "nostack"),
+    ("int", ["int", "char", "long", "uchar"], "variadic"),
+    ("char", ["char", "char", "int"], "variadic"),
+    (None, [], "interrupt"),
+    (None, [], "interruptpointer"),
 ]
 
 
@@ -169,10 +181,14 @@ class Case:
         out = []
         for n in sorted({int(t[1:]) for t in self.params + ([self.ret] if self.ret else []) if t.startswith("s")}):
             out.append("struct S%d { unsigned char b[%d]; };" % (n, n))
-        far = "@far " if self.reached in ("far", "farpointer") else ""
+        far = {"far": "@far ", "farpointer": "@far ", "nostack": "@nostack "}.get(self.reached, "")
         ret = c_type(self.ret) if self.ret else "void"
         params = ", ".join(c_type(t) for t in self.params) or "void"
+        if self.reached == "variadic":
+            params = c_type(self.params[0]) + ", ..."
         f = self.name("f")
+        if self.reached.startswith("interrupt"):
+            far = "@interrupt "
         out.append("%s %s%s(%s);" % (ret, far, f, params))
         if self.ret:
             out.append("%s %s;" % (ret, self.name("r")))
@@ -199,6 +215,9 @@ class Case:
                 out.append("%s %s = %s;" % (c_type(held), g, self.literal(held, v ^ 1)))
                 args.append("(%s)(%s ^ 1)" % (c_type(t), g))
         target = f
+        if self.reached == "interruptpointer":
+            out.append("@interrupt void (*%s)(void) = %s;" % (self.name("p"), f))
+            target = self.name("p")
         if self.reached == "pointer":
             out.append("%s (*%s)(%s) = %s;" % (ret, self.name("p"), params, f))
             target = self.name("p")
@@ -220,6 +239,10 @@ class Case:
 
     def callee_source(self):
         a, x, cx, stack, hidden = self.expected_record()
+        if self.reached.startswith("interrupt"):
+            f, rec = "_" + self.name("f"), "_" + self.name("rec")
+            return "\n".join(["\tswitch\t.text", "\txdef\t%s, %s" % (f, rec), "%s:" % f, "\tmov\t%s,#$5a" % rec, "\tiret",
+                              "\tswitch\t.bss", "%s:\tds.b\t1" % rec]) + "\n"
         f = ("f_" if self.reached in ("far", "farpointer") else "_") + self.name("f")
         rec = "_" + self.name("rec")
         far = self.reached in ("far", "farpointer")
@@ -227,13 +250,29 @@ class Case:
         lines = ["\tswitch\t.text", "\txdef\t%s, %s" % (f, rec), "\txref\tc_x, c_lreg", "%s:" % f,
                  "\tld\t%s,a" % rec, "\tldw\t%s+1,x" % rec, "\tld\ta,c_x", "\tld\t%s+3,a" % rec, "\tldw\ty,sp"]
         skip = 2 if hidden else 0
-        for i in range(len(stack)):
-            lines += ["\tld\ta,(%d,y)" % (base + skip + i), "\tld\t%s+%d,a" % (rec, 4 + i)]
+        frame = f + "$L"
+        if self.reached == "nostack":
+            # The frame: the first argument's bytes (or the pair's, or the
+            # hidden pointer's), then the others.
+            first = self.params[0] if self.params else None
+            if hidden:
+                start = 2
+            elif len(self.params) >= 2 and is_byte_scalar(first) and is_byte_scalar(self.params[1]):
+                start = 2
+            else:
+                start = size_of(first) if first else 0
+            frame_size = start + len(stack)
+            lines = lines[:2] + ["\txdef\t%s" % frame] + lines[2:]
+            for i in range(len(stack)):
+                lines += ["\tld\ta,%s+%d" % (frame, start + i), "\tld\t%s+%d,a" % (rec, 4 + i)]
+        else:
+            for i in range(len(stack)):
+                lines += ["\tld\ta,(%d,y)" % (base + skip + i), "\tld\t%s+%d,a" % (rec, 4 + i)]
         t, v = self.ret, self.result
         if t is None:
             pass
         elif t.startswith("s") and size_of(t) > 2:
-            lines.append("\tldw\ty,(%d,y)" % base)
+            lines.append("\tldw\ty,%s" % frame if self.reached == "nostack" else "\tldw\ty,(%d,y)" % base)
             for i, b in enumerate(v):
                 lines += ["\tld\ta,#%d" % b, "\tld\t(%d,y),a" % i]
         elif size_of(t) == 1:
@@ -247,6 +286,8 @@ class Case:
                 lines.append("\tmov\tc_lreg+%d,#%d" % (i, b))
         lines.append("\tretf" if far else "\tret")
         lines += ["\tswitch\t.bss", "%s:\tds.b\t%d" % (rec, 4 + max(1, len(stack)))]
+        if self.reached == "nostack":
+            lines.append("%s:\tds.b\t%d" % (frame, max(1, frame_size)))
         return "\n".join(lines) + "\n"
 
     def checks(self):
@@ -254,6 +295,8 @@ class Case:
         a, x, cx, stack, hidden = self.expected_record()
         rec = self.name("rec")
         out = []
+        if self.reached.startswith("interrupt"):
+            out.append((rec, 0, b"\x5a", "ran"))
         if a is not None:
             out.append((rec, 0, bytes([a]), "A"))
         if x is not None:
