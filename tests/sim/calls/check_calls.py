@@ -42,6 +42,11 @@ C_NAMES = {"char": "char", "uchar": "unsigned char", "int": "int", "uint": "unsi
            "long": "long", "ptr": "char *", "fptr": "char @far *"}
 
 
+# Callees that give back their argument (A in, A out; X in, X out).
+IDENTITY = {"char": "idc", "uchar": "iduc", "int": "idi", "uint": "idui", "ptr": "idp"}
+IDENTITY_SOURCE = "".join("\tswitch\t.text\n\txdef\t_%s\n_%s:\n\tret\n" % (n, n) for n in IDENTITY.values())
+
+
 def size_of(t):
     return int(t[1:]) if t.startswith("s") else SCALARS[t][0]
 
@@ -181,6 +186,8 @@ class Case:
         out = []
         for n in sorted({int(t[1:]) for t in self.params + ([self.ret] if self.ret else []) if t.startswith("s")}):
             out.append("struct S%d { unsigned char b[%d]; };" % (n, n))
+        for t in sorted(set(IDENTITY)):
+            out.append("%s %s(%s);" % (c_type(t), IDENTITY[t], c_type(t)))
         far = {"far": "@far ", "farpointer": "@far ", "nostack": "@nostack "}.get(self.reached, "")
         ret = c_type(self.ret) if self.ret else "void"
         params = ", ".join(c_type(t) for t in self.params) or "void"
@@ -207,9 +214,13 @@ class Case:
             elif src == "local":
                 locals_.append("\t%s l%d = %s;" % (c_type(t), k, self.literal(t, v)))
                 args.append("l%d" % k)
-            elif t == "fptr":
+            elif t in ("fptr", "long"):
                 out.append("%s %s = %s;" % (c_type(t), g, self.literal(t, v)))
                 args.append(g)
+            elif src == "nested":
+                # A call inside the argument list: a callee that returns its
+                # argument.
+                args.append("%s(%s)" % (IDENTITY[t], self.literal(t, v)))
             else:  # a value computed from a global
                 held = "uint" if t == "ptr" else t
                 out.append("%s %s = %s;" % (c_type(held), g, self.literal(held, v ^ 1)))
@@ -332,8 +343,8 @@ def main():
     os.makedirs(work, exist_ok=True)
     rng = random.Random(args.seed)
     tool = lambda name: os.path.join(args.bin, name)
-    single = [["const"], ["global"], ["local"], ["computed"]]
-    mixed = ["global", "const", "local", "computed"]
+    single = [["const"], ["global"], ["local"], ["computed"], ["nested"]]
+    mixed = ["global", "nested", "const", "local", "computed"]
 
     cases, objects, failures, skipped = [], [], 0, {}
     index = 0
@@ -382,7 +393,7 @@ def main():
     if cases:
         callees = os.path.join(work, "callees.s")
         with open(callees, "w") as f:
-            f.write("".join(case.callee_source() for case in cases))
+            f.write(IDENTITY_SOURCE + "".join(case.callee_source() for case in cases))
         objects.append(callees)
         drive = ["\tswitch\t.text", "\txdef\t_main", "_main:"]
         for case in cases:

@@ -9,6 +9,9 @@
 #include <string>
 
 #include "codegen/generator.h"
+#include "codegen/reader/names.h"
+#include "codegen/selection/builtins.h"
+#include "codegen/tables/builtin_table.h"
 #include "codegen/selection/code_rows.h"
 #include "codegen/tables/code_table.h"
 #include "include/ir_format.h"
@@ -66,6 +69,32 @@ TEST(CodeTableTest, ListsAndCounts) {
   EXPECT_EQ(empty, 15u);
   EXPECT_EQ(special, 191u);
   EXPECT_EQ(guards, 15u);
+}
+
+// The builtins: one use bit each, names in internal form, and a builtin
+// counts as unused until a call of it was compiled as an ordinary call
+// (a far function's name is looked up without its "f").
+TEST(BuiltinTableTest, EntriesAndUse) {
+  std::set<std::string_view> names;
+  std::uint16_t bits = 0;
+  for (const BuiltinEntry& e : BUILTIN_TABLE) {
+    EXPECT_TRUE(names.insert(e.name).second) << e.name;
+    EXPECT_TRUE(e.name.starts_with("<@")) << e.name;
+    EXPECT_EQ(e.use_bit & (e.use_bit - 1), 0) << e.name;
+    EXPECT_EQ(bits & e.use_bit, 0) << e.name;
+    bits = static_cast<std::uint16_t>(bits | e.use_bit);
+  }
+  Generator g;
+  auto function = [](std::string_view c_name, bool far) {
+    std::uint8_t flags = ir::IR_NAME_SYMBOL | ir::IR_NAME_FUNCTION | (far ? ir::IR_NAME_FAR : 0);
+    return internal_name(true, 0, flags, c_name).text;
+  };
+  EXPECT_TRUE(builtin_unused(g, function("memcpy", false)));
+  EXPECT_TRUE(builtin_unused(g, function("strlen", true)));
+  EXPECT_FALSE(builtin_unused(g, function("puts", false)));
+  g.run.builtins_used = BUILTIN_STRLEN;
+  EXPECT_FALSE(builtin_unused(g, function("strlen", true)));
+  EXPECT_TRUE(builtin_unused(g, function("memset", false)));
 }
 
 TEST(CodeTableTest, OperatorsAndTheirTypeFlags) {
