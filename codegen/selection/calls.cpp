@@ -729,6 +729,11 @@ RegisterSet gen_call(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     if (!name.empty() && name[0] == 'f') callee.source.space |= SYM_FAR;
   }
   if ((free & CALL_REGISTERS) != CALL_REGISTERS) return 0;
+  // A function returning a structure whose call came without a temporary
+  // (its value read through a member, the call typed as a pointer): where
+  // the structure goes is not known here.
+  if (node.extra == nullptr && callee.is_leaf() && name_space_class(callee.source.name) == 'w')
+    internal_error(g, "structure result read through a member not built yet");
 
   RegisterSet after = free;
   std::int32_t pushed = 0;
