@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "parser/debug_info/debug_info.h"
 #include "parser/declarations/declarations.h"
 #include "parser/diagnostics.h"
 #include "parser/expressions/expressions.h"
@@ -75,6 +76,8 @@ struct Parser {
   ExternalDeclarations unit{*this};
   // Function bodies and definitions.
   Statements statements{*this};
+  // The debug description (-x).
+  DebugInfo debug{*this};
 };
 
 // Runs cp8 over its command line (the program path first) and returns the

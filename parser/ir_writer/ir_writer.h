@@ -142,6 +142,22 @@ class IrWriter final : public DataOutput {
   // written: 2 for the first function, growing by 2 after each.
   std::uint16_t function_scope() const { return function_scope_; }
 
+  // Debug information -----------------------------------------------------------
+  // A fresh label of the parser's numbering.
+  Label draw_label() { return new_label(); }
+  // IR_DEBUG_FILE or IR_DEBUG_STATIC_NAME with the name.
+  void write_debug_header(ir::Tag tag, std::string_view name);
+  void write_debug_label(Label label);
+  // A 4-byte reference to the label; 0: the null reference.
+  void write_debug_label_ref(Label label);
+  // A 4-byte reference to the object or function.
+  void write_debug_symbol_ref(const Symbol& symbol);
+  // A 4-byte reference into the static frame of the @nostack function being
+  // written.
+  void write_debug_variable_address(std::int32_t offset);
+  // IR_DEBUG_STRING.
+  void write_debug_string(std::string_view text);
+
   // The output ---------------------------------------------------------------
   // Drains the gathered bytes into the run's output.
   void flush();

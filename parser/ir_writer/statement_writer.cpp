@@ -330,7 +330,7 @@ void IrWriter::write_function(Symbol& function, StmtNode* body, long declaration
   if (paired) second->flags |= mark::PASSED_IN_REGISTER;
 
   if (options.debug && !options.debug_data_only)
-    parser_.diagnostics.fatal("debug information is not available yet");
+    parser_.debug.describe_function(DebugFunction{&function, body, declaration_line});
 
   write_file_record(body->file);
   write_declaration(function, DeclarationMode::function);

@@ -7,9 +7,14 @@
 namespace parser {
 
 void translate_unit(Parser& parser) {
-  // The debug records are not written yet: a file that announces debug
-  // information must also carry it.
-  if (parser.options.debug) parser.diagnostics.fatal("debug information is not available yet");
+  if (parser.options.debug) {
+    // Each file's debug block closes at its end, after the space modifiers
+    // its declarations may name.
+    parser.input.on_file_end = [&parser](SourceFile&) {
+      parser.ir.write_space_declarations();
+      parser.debug.end_file();
+    };
+  }
   parser.spaces.section_output = &parser.unit;
   parser.lowering.output = &parser.ir;
   parser.initialisers.output = &parser.ir;
