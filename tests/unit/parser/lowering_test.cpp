@@ -47,24 +47,6 @@ class LoweringTest : public parser_test::StatementFixture {
     lowering.lower_statement(block);
   }
 
-  // The locals of the blocks of a statement tree, outer ones first.
-  std::string all_locals(const StmtNode* statement) {
-    std::string text;
-    for (; statement != nullptr; statement = statement->next) {
-      if (statement->kind == parser::StmtKind::block) {
-        text += (text.empty() ? "{" : " {") + describe_locals(statement) + "}";
-        const std::string inner = all_locals(statement->body);
-        if (!inner.empty()) text += " " + inner;
-        continue;
-      }
-      for (const StmtNode* child : {statement->body, statement->else_part}) {
-        const std::string inner = all_locals(child);
-        if (!inner.empty()) text += (text.empty() ? "" : " ") + inner;
-      }
-    }
-    return text;
-  }
-
   parser_test::DataRecorder recorder_;
 };
 

@@ -123,6 +123,24 @@ class StatementFixture : public ExpressionFixture {
     return text;
   }
 
+  // The locals of the blocks of a statement tree, outer ones first.
+  static std::string all_locals(const StmtNode* statement) {
+    std::string text;
+    for (; statement != nullptr; statement = statement->next) {
+      if (statement->kind == parser::StmtKind::block) {
+        text += (text.empty() ? "{" : " {") + describe_locals(statement) + "}";
+        const std::string inner = all_locals(statement->body);
+        if (!inner.empty()) text += " " + inner;
+        continue;
+      }
+      for (const StmtNode* child : {statement->body, statement->else_part}) {
+        const std::string inner = all_locals(child);
+        if (!inner.empty()) text += (text.empty() ? "" : " ") + inner;
+      }
+    }
+    return text;
+  }
+
   // A parameter of the body: at the end of its list, at the offset.
   Symbol* add_parameter(StmtNode* body, const char* name, std::int32_t offset, bool used) {
     Symbol* parameter = parser_->records.new_symbol(&parser_->names.intern_name(name), StorageClass::parameter,
