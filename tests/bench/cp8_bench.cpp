@@ -1,14 +1,19 @@
-// cp8_bench: preprocesses generated sources with cp8 -e and reports lines
-// per second. Each shape of input is run at a size and at four times that
-// size; the time ratio beside it should stay near 4 (work that grows
-// linearly with the input).
+// cp8_bench: compiles a generated unit of thousands of functions to
+// intermediate code, then preprocesses generated sources with
+// cp8 -e, and reports lines per second. The unit is compiled at a size and
+// at twice that size, with the peak memory of each run; its time ratio
+// should stay at most 2. Each preprocessing shape is run at a size and at
+// four times that size; the time ratio beside it should stay near 4 (work
+// that grows linearly with the input).
 //
 //   cp8_bench [-n LINES] [-r RUNS] [--cp8 PATH]
 //
-// Shapes: ordinary macro-heavy text (object-like and function-like macros,
-// nested invocations, "#" and "##", arguments over several lines); a chain
-// of macros each using the one before; and a comment opened on a #define
-// line that closes many lines later. Each program is run RUNS times and the
+// The unit: thousands of short functions with locals, loops, switches,
+// gotos, calls, structure members, and stores never read. Preprocessing shapes:
+// ordinary macro-heavy text (object-like and function-like macros, nested
+// invocations, "#" and "##", arguments over several lines); a chain of
+// macros each using the one before; and a comment opened on a #define line
+// that closes many lines later. Each program is run RUNS times and the
 // fastest run counts.
 #include <chrono>
 #include <cstdio>
@@ -20,6 +25,11 @@
 #include <string_view>
 
 #include "bench_util.h"
+
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define KZ_HAVE_RUSAGE 1
+#endif
 
 namespace {
 
@@ -80,6 +90,53 @@ std::string comment_text(long lines) {
   return text;
 }
 
+// A unit of short functions of varied statements, in four kinds by turn:
+// a loop with a branch, a switch, a while loop with a goto, structure
+// members and stores never read. A unit stays within the label numbers
+// that the intermediate code can carry: about one per two lines here.
+std::string function_text(long lines) {
+  std::string text =
+      "struct rec { int a; char b; long c; };\n"
+      "int table[16];\n"
+      "int ext(int);\n";
+  long written = 3;
+  for (long f = 0; written < lines; ++f) {
+    const std::string n = number(f);
+    std::string body = cat("int fn", n, "(int p, char *q)\n{\n  int i, s, t;\n  long acc;\n  s = p;\n  t = ext(s);\n");
+    switch (f % 4) {
+      case 0:
+        body += cat("  acc = 0;\n  for (i = 0; i < 16; i++)\n    if (q[i] == ", number(f % 7),
+                    ")\n      s += table[i];\n    else\n      acc += i * t;\n  return s + (int)acc;\n");
+        break;
+      case 1:
+        body += "  switch (p & 3) {\n  case 0: t = 1; break;\n  case 1: t = s; break;\n  default: t = ext(t);\n  }\n"
+                "  return t;\n";
+        break;
+      case 2:
+        body += "again:\n  while (s > 100)\n    s -= t + 1;\n  if (ext(s))\n    goto again;\n  return s;\n";
+        break;
+      default:
+        body += "  {\n    struct rec r;\n    r.a = s;\n    r.c = t;\n    t = ext(r.a) + (int)r.c;\n  }\n"
+                "  s = t;\n  s = ext(t);\n  return s;\n";
+        break;
+    }
+    body += "}\n";
+    text += body;
+    for (char c : body) written += c == '\n';
+  }
+  return text;
+}
+
+// The largest resident size of the programs run so far, in KiB (0 where
+// the host does not tell).
+long peak_child_memory() {
+#ifdef KZ_HAVE_RUSAGE
+  rusage usage{};
+  if (getrusage(RUSAGE_CHILDREN, &usage) == 0) return usage.ru_maxrss;
+#endif
+  return 0;
+}
+
 bool write_file(const fs::path& path, const std::string& text) {
   std::ofstream out(path);
   out << text;
@@ -100,12 +157,36 @@ int main(int argc, char** argv) {
     return 1;
 
   fs::path work = bench::work_directory("cp8_bench");
+  int status = 0;
+  // First, so that the peak memory of each run is its own: the smaller
+  // unit, then the larger.
+  {
+    std::optional<double> times[2];
+    for (int k = 0; k < 2; ++k) {
+      const long lines = options.lines / 2 * (k == 0 ? 1 : 2);
+      const fs::path source = work / cat("unit", number(k), ".c");
+      if (!write_file(source, function_text(lines))) {
+        std::fprintf(stderr, "cp8_bench: cannot write %s\n", source.string().c_str());
+        status = 1;
+        continue;
+      }
+      const std::string command = cat(shell_word(options.cp8), " -o ", shell_word((work / "out.kz1").string()),
+                                      " ", shell_word(source.string()));
+      times[k] = time_command("cp8_bench", command, options.runs);
+      if (!times[k]) {
+        status = 1;
+        continue;
+      }
+      std::printf("%-8s %9ld lines  %8.3f s  %10.0f lines/s  peak %ld KiB\n", "unit", lines, *times[k],
+                  static_cast<double>(lines) / *times[k], peak_child_memory());
+    }
+    if (times[0] && times[1]) std::printf("%-8s time ratio for 2x the lines: %.2f\n", "unit", *times[1] / *times[0]);
+  }
   const Shape shapes[] = {
       {"macros", macro_text, 1},
       {"chain", chain_text, 10},
       {"comment", comment_text, 1},
   };
-  int status = 0;
   for (const Shape& shape : shapes) {
     std::optional<double> times[2];
     for (int k = 0; k < 2; ++k) {
