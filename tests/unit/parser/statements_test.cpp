@@ -266,7 +266,9 @@ TEST_F(StatementsTest, BlocksWithShadowing) {
        "IR_RETURN\n"
        "IR_FUNCTION_END\n"},
   };
-  check(std::begin(cases), std::end(cases));
+  // The inner locals are never read (their values are known): -ns keeps
+  // their stores in sight.
+  check(std::begin(cases), std::end(cases), {"-ns"});
 }
 
 // Errors of function bodies, in the order they are found; after the first

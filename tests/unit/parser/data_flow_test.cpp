@@ -1,6 +1,6 @@
 // Data flow over the tracked locals of a function body: locals read before
 // they are set, stores never read, and locals that share a frame slot.
-#include "parser/dataflow/dataflow.h"
+#include "parser/flow/data_flow.h"
 
 #include <gtest/gtest.h>
 
