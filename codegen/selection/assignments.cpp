@@ -340,6 +340,15 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
     restore_gen_state(g, snapshot);
     return 0;
   }
+  if (is_bitfield_type(at.type) && !is_pushed_register(old->result.reg)) {
+    // The field's update needs A (and X for a wide unit): the old value
+    // waits on the stack.
+    copied = spill_operand(g, *old, WANT_REGISTER, copied);
+    if (copied == 0) {
+      restore_gen_state(g, snapshot);
+      return 0;
+    }
+  }
   TreeNode* update = new_tree_node(g);
   TreeNode* target = leaf_at(g, left.result, static_cast<std::uint16_t>(left.need & NEED_HOLDS_RESULT));
   TreeNode* amount = leaf_at(g, right.result, 0);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/generator.h"
+#include "codegen/selection/bitfield_handlers.h"
 #include "codegen/selection/long_handlers.h"
 #include "codegen/selection/move_rows.h"
 #include "codegen/selection/selection_hooks.h"
@@ -170,10 +171,10 @@ std::optional<std::string> unbuilt_handler(Generator& g, TreeNode&, RegisterSet,
 }
 
 constexpr std::array<SpecialHandlerFunction, SPECIAL_HANDLER_COUNT> SPECIAL_HANDLERS{
-    unbuilt_handler<"bitfield_compare">,      unbuilt_handler<"bitfield_store_const">,
-    unbuilt_handler<"bitfield_store">,        unbuilt_handler<"bitfield_load">,
+    bitfield_compare,      bitfield_store_const,
+    bitfield_store,        bitfield_load,
     block_copy,            long_move,
-    unbuilt_handler<"bitfield_increment">,    unbuilt_handler<"bitfield_logic_const">,
+    bitfield_increment,    bitfield_logic_const,
     move_by_table,         unbuilt_handler<"word_compare">,
     long_logic_const,      word_op_xy,
     push_long,             unbuilt_handler<"far_pointer_compare">,

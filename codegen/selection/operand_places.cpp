@@ -370,6 +370,7 @@ RegisterSet spill_operand(Generator& g, TreeNode& node, std::uint16_t want, Regi
         default: break;
       }
       at.reg = static_cast<std::uint8_t>(at.reg | REG_PUSHED);
+      at.pushed_at = f.push_depth;
       return static_cast<RegisterSet>(free | mask);
     }
   }
@@ -407,6 +408,7 @@ RegisterSet spill_operand(Generator& g, TreeNode& node, std::uint16_t want, Regi
     }
     RegisterSet mask = register_code_mask(at.reg);
     at.reg = REG_PUSHED_POINTER;
+    at.pushed_at = f.push_depth;
     return static_cast<RegisterSet>(free | mask);
   }
   return free;
@@ -423,12 +425,17 @@ RegisterSet restore_spilled(Generator& g, TreeNode& node, RegisterSet free, bool
     else return 0;
     std::string r = plain_name(reg);
     bool doubly = at.indirection == IND_POINTER;
+    // Values pushed after the pointer lie above it: it is read where it is,
+    // and popped only from the top.
+    std::int32_t above = f.push_depth - at.pushed_at;
+    if (above < 0 || (pop && above != 0)) return 0;
+    auto sp_at = [above](int n) { return "(" + std::to_string(above + n) + ",sp)"; };
     if ((at.aux & 1) == 0) {
       if (pop) {
         emit(g, " popw " + r + ";", reg == REG_X ? 1 : 2);
         f.push_depth -= 2;
       } else {
-        emit(g, " ldw " + r + ",(1,sp);", 3);
+        emit(g, " ldw " + r + "," + sp_at(1) + ";", 3);
       }
       at.reg = reg;
     } else {
@@ -446,16 +453,17 @@ RegisterSet restore_spilled(Generator& g, TreeNode& node, RegisterSet free, bool
         f.push_depth -= 2;
         emit(g, text, doubly ? 8 : 4);
       } else {
-        std::string tail = "; ldw " + r + ",(2,sp)";
+        std::string tail = "; ldw " + r + "," + sp_at(2);
         if (doubly) {
-          tail += "; ldw " + ext + "+1," + r + "; ldw " + r + ",(4,sp)";
+          tail += "; ldw " + ext + "+1," + r + "; ldw " + r + "," + sp_at(4);
           at.name = ext;
         }
         tail += ";";
         if ((free & SET_A) != 0) {
-          emit(g, " ld a,(1,sp); ld " + ext + ",a" + tail, doubly ? 12 : 7);
+          emit(g, " ld a," + sp_at(1) + "; ld " + ext + ",a" + tail, doubly ? 12 : 7);
         } else {
-          emit(g, " exg a," + r + "l; ld a,(1,sp); ld " + ext + ",a; exg a," + r + "l" + tail, doubly ? 14 : 9);
+          emit(g, " exg a," + r + "l; ld a," + sp_at(1) + "; ld " + ext + ",a; exg a," + r + "l" + tail,
+               doubly ? 14 : 9);
         }
       }
       at.reg = ext_reg;

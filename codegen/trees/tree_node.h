@@ -151,6 +151,7 @@ struct Location {
   std::int8_t indirection = IND_VALUE;
   std::uint16_t flags = 0;   // LOC_* and the space's SymbolFlags
   std::uint16_t aux = 0;     // REG_PUSHED_POINTER: bit 0 an extension byte; nostack: twice the temporary's offset
+  std::int32_t pushed_at = 0;  // REG_PUSHED_POINTER: the push depth just after the pointer went onto the stack
 
   bool operator==(const Location&) const = default;
 };

@@ -1,0 +1,548 @@
+// Bit-field code. A field lives in a unit of 8, 16 or 32 bits stored most
+// significant byte first; its bits are numbered from the unit's least
+// significant bit (offset 0) up. The handlers write template text in which
+// the unit's bytes are named by the operand letter with a byte adjustment:
+// byte 0 (at the address, the most significant) "H", byte 1 "V", byte 2
+// "UH", byte 3 "UV"; a char unit "BB" (byte mode, no blank).
+//
+// Values travel in A (a char unit's field), XA (a 16-bit unit's field: XL
+// the high byte, A the low one) and c_lreg (a 32-bit unit's field, most
+// significant byte first).
+#include "codegen/selection/bitfield_handlers.h"
+
+#include <bit>
+#include <string_view>
+
+#include "codegen/generator.h"
+#include "codegen/selection/code_rows.h"
+#include "include/ir_format.h"
+
+namespace codegen {
+
+namespace {
+
+// The head of a row-shaped text: patterns 0 and 0, a special row.
+constexpr std::string_view ROW_HEADER{"\x00\x00\x80", 3};
+
+constexpr std::uint8_t OP_COMPL_SELF = ir::byte_of(ir::Op::IR_OP_COMPL_SELF);
+
+// One bit-field operand.
+struct Field {
+  unsigned unit = 8;         // bits in the unit: 8, 16 or 32
+  unsigned offset = 0;       // of the field's lowest bit
+  unsigned width = 1;
+  std::uint32_t mask = 1;    // the field's bits in the unit
+  std::uint32_t ones = 1;    // width ones, unshifted
+  char letter = 'L';         // the operand's template letter
+  bool fixed = false;        // at a fixed address: the bit instructions reach it
+  unsigned bytes() const { return unit / 8; }
+};
+
+Field field_of(const Location& at, char letter) {
+  Field f;
+  switch (type_code(at.type)) {
+    case TYPE_BITS16: f.unit = 16; break;
+    case TYPE_BITS32: f.unit = 32; break;
+    default: f.unit = 8; break;
+  }
+  if (type_code(at.type) == TYPE_BIT) {
+    f.offset = 0;
+    f.width = 1;
+  } else {
+    f.offset = bit_offset(at.type);
+    f.width = bit_width(at.type);
+  }
+  f.ones = f.width >= 32 ? 0xFFFFFFFFu : (1u << f.width) - 1;
+  f.mask = f.ones << f.offset;
+  f.letter = letter;
+  f.fixed = at.reg == REG_NONE && at.indirection <= IND_MEMORY;
+  return f;
+}
+
+// The byte of the unit at the address plus `index`, in template letters.
+std::string byte_name(const Field& f, unsigned index) {
+  std::string name;
+  if (f.unit == 8) {
+    name = "BB";
+  } else {
+    switch (index) {
+      case 0: name = "H"; break;
+      case 1: name = "V"; break;
+      case 2: name = "UH"; break;
+      default: name = "UV"; break;
+    }
+  }
+  name += f.letter;
+  return name;
+}
+
+// The byte index (from the address) of unit bit n.
+unsigned byte_index_of_bit(const Field& f, unsigned bit) { return f.bytes() - 1 - bit / 8; }
+
+// Byte `index` (from the address) of a value laid out like the unit.
+unsigned unit_byte(const Field& f, std::uint32_t value, unsigned index) {
+  return (value >> (8 * (f.bytes() - 1 - index))) & 0xFFu;
+}
+
+// A byte of c_lreg as plain text: "c~lreg", "c~lreg+1" ...
+std::string lreg_byte(Generator& g, unsigned index) {
+  g.run.pseudo_registers_used |= PSEUDO_C_LREG;
+  return index == 0 ? std::string("c~lreg") : "c~lreg+" + std::to_string(index);
+}
+
+std::string number(unsigned value) { return std::to_string(value); }
+
+// The shifts of A by n bits toward bit 0 (loading) or away from it
+// (storing). Past a swap or a rotation the bits beside the field are not
+// clean, so a mask follows.
+std::string shift_a_right(unsigned n) {
+  std::string t;
+  if (n <= 3) {
+    for (unsigned i = 0; i < n; ++i) t += "D2 a;";
+  } else if (n <= 6) {
+    t += "Z2 a;";
+    for (unsigned i = 4; i < n; ++i) t += "D2 a;";
+  } else {
+    for (unsigned i = n; i < 9; ++i) t += "D5 a;";
+  }
+  return t;
+}
+
+std::string shift_a_left(unsigned n) {
+  std::string t;
+  if (n <= 3) {
+    for (unsigned i = 0; i < n; ++i) t += "D4 a;";
+  } else if (n <= 6) {
+    t += "Z2 a;";
+    for (unsigned i = 4; i < n; ++i) t += "D4 a;";
+  } else {
+    for (unsigned i = n; i < 9; ++i) t += "D3 a;";
+  }
+  return t;
+}
+
+bool shift_is_plain(unsigned n) { return n <= 3; }
+
+// Far and eeprom units need their own access sequences.
+bool is_far(const Location& at) {
+  return (at.flags & LOC_FAR) != 0 || at.reg == REG_X_EXT || at.reg == REG_Y_EXT;
+}
+bool is_eeprom(const Location& at) { return (at.flags & SYM_EEPROM) != 0; }
+
+void refuse_unbuilt(Generator& g, const Location& at, std::string_view handler) {
+  if (is_far(at)) internal_error(g, std::string(handler) + " of a far bit-field not built yet");
+}
+
+// Text being built for one handler: pieces end in ";", the last one is
+// dropped at the end (the expander ends every template itself).
+class Text {
+ public:
+  void add(std::string_view piece) { text_ += piece; }
+  bool empty() const { return text_.empty(); }
+  // Saves A around the text when A is taken.
+  void keep_a(bool a_free) {
+    if (!a_free && !text_.empty()) text_ = "P a;" + text_ + "E a;";
+  }
+  std::string finish() const {
+    std::string out(ROW_HEADER);
+    std::string_view body = text_;
+    if (!body.empty() && body.back() == ';') body.remove_suffix(1);
+    out += body;
+    return out;
+  }
+
+ private:
+  std::string text_;
+};
+
+// The code that sets the bits `m` of one byte to `v` (v within m). An empty
+// name means the byte is in A. Returns whether A was used as scratch.
+bool byte_update(Text& t, const std::string& name, bool fixed, unsigned m, unsigned v) {
+  if (m == 0) return false;
+  if (!name.empty() && fixed && std::popcount(m) == 1) {
+    t.add((v != 0 ? " bset " : " bres ") + name + ",#" + number(static_cast<unsigned>(std::countr_zero(m))) + ";");
+    return false;
+  }
+  if (m == 0xFF) {
+    if (v == 0) {
+      t.add(name.empty() ? "Q a;" : "Q " + name + ";");
+      return false;
+    }
+    if (name.empty()) {
+      t.add("M a,#" + number(v) + "I;");
+      return true;
+    }
+    if (fixed) {
+      t.add(" mov " + name + ",#" + number(v) + "I;");
+      return false;
+    }
+    t.add("M a,#" + number(v) + "I;M " + name + ",a;");
+    return true;
+  }
+  if (!name.empty()) t.add("M a," + name + ";");
+  if (v != m) t.add("N1#" + number(~m & 0xFFu) + "I;");
+  if (v != 0) t.add("N3#" + number(v) + "I;");
+  if (!name.empty()) t.add("M " + name + ",a;");
+  return true;
+}
+
+// c_lreg cut to the field's width: the bytes of `ones` that are not all
+// ones are masked.
+void reduce_lreg(Generator& g, Text& t, std::uint32_t ones) {
+  for (unsigned k = 0; k < 4; ++k) {
+    unsigned m = (ones >> (8 * (3 - k))) & 0xFFu;
+    if (m == 0xFF) continue;
+    std::string name = lreg_byte(g, k);
+    if (m == 0) t.add("Q " + name + ";");
+    else t.add("M a," + name + ";N1#" + number(m) + "I;M " + name + ",a;");
+  }
+}
+
+// A multi-byte unit reached through a pointer stored in memory: the pointer
+// goes into X first, so that the byte adjustments address the unit.
+void pointer_into_x(Text& t, const Location& at, char letter) {
+  if (at.indirection >= IND_POINTER) t.add(std::string("&") + letter);
+}
+
+}  // namespace
+
+std::optional<std::string> bitfield_load(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
+                                         RegisterSet&) {
+  const Location& at = node.right->result;
+  refuse_unbuilt(g, at, "bitfield_load");
+  Field f = field_of(at, 'R');
+  std::uint8_t target = node.left->result.reg;
+  CurrentFunction& fn = g.function;
+  Text t;
+
+  if (f.unit == 32) {
+    if (target != REG_C_LREG) return std::nullopt;
+    bool a_free = (free & SET_A) != 0;
+    pointer_into_x(t, at, 'R');
+    for (unsigned k = 4; k-- > 0;) t.add("M a," + byte_name(f, k) + ";M " + lreg_byte(g, k) + ",a;");
+    // The logical shift: an unsigned field that reaches bit 31 is not
+    // sign-filled.
+    if (f.offset != 0) t.add("M a,#" + number(f.offset) + "I;Klursh;");
+    if (f.width != 32 && f.offset + f.width != 32) reduce_lreg(g, t, f.ones);
+    t.keep_a(a_free);
+    fn.intact_registers &= static_cast<RegisterSet>(~SET_A);
+    return t.finish();
+  }
+
+  bool into_xa = target == REG_XA;
+  if (!into_xa && target != REG_A) return std::nullopt;
+  bool x_needed = f.unit == 16 || into_xa;
+  if (x_needed && !into_xa && (free & SET_X) == 0) return std::nullopt;
+
+  unsigned low_mask = f.ones & 0xFFu;
+  if (f.width == 1 && f.fixed && f.offset != 0 && f.offset != 1 && f.offset != 8 && f.offset != 9) {
+    // The bit through the carry: A cleared, btst, rlc.
+    t.add("QBa; btst " + byte_name(f, byte_index_of_bit(f, f.offset)) + ",#" + number(f.offset % 8) + ";D5Ba;");
+    if (into_xa) t.add("QWx;");
+  } else if (f.unit == 8) {
+    t.add("MBa,R;" + shift_a_right(f.offset));
+    bool clean = f.offset + f.width == 8 && shift_is_plain(f.offset);
+    if (low_mask != 0xFF && !clean) t.add("N1#" + number(low_mask) + "I;");
+    if (into_xa) t.add("QWx;");
+  } else {
+    pointer_into_x(t, at, 'R');
+    t.add(at.reg == REG_Y && at.indirection == IND_MEMORY ? "MWx,y;MWx,%R;" : "MWx,R;");
+    unsigned offset = f.offset;
+    if (f.width >= 9) {
+      for (unsigned i = 0; i < offset; ++i) t.add("D2Wx;");
+      t.add("Arx,a;");
+      unsigned high = (f.ones >> 8) & 0xFFu;
+      if (high != 0xFF && f.offset + f.width != 16) t.add("A a,xl;N1#" + number(high) + "I;A a,xl;");
+    } else {
+      unsigned end = offset + f.width;
+      while (end > 8) {
+        t.add("D2Wx;");
+        --end;
+        --offset;
+      }
+      t.add("MBa,xl;QWx;" + shift_a_right(offset));
+      bool clean = end == 8 && shift_is_plain(offset);
+      if (low_mask != 0xFF && !clean) t.add("N1#" + number(low_mask) + "I;");
+    }
+    fn.intact_registers &= static_cast<RegisterSet>(~SET_X);
+  }
+  fn.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  if (into_xa) fn.intact_registers &= static_cast<RegisterSet>(~SET_X);
+  return t.finish();
+}
+
+std::optional<std::string> bitfield_store_const(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
+                                                RegisterSet&) {
+  const Location& at = node.left->result;
+  if (is_eeprom(at)) internal_error(g, "bitfield_store_const into eeprom not built yet");
+  refuse_unbuilt(g, at, "bitfield_store_const");
+  Field f = field_of(at, 'L');
+  auto c = static_cast<std::uint32_t>(node.right->result.offset);
+  CurrentFunction& fn = g.function;
+  bool a_free = (free & SET_A) != 0;
+  Text t;
+
+  if (f.unit == 32) {
+    std::uint32_t v = (c & f.ones) << f.offset;
+    pointer_into_x(t, at, 'L');
+    bool uses_a = false;
+    for (unsigned k = 4; k-- > 0;)
+      uses_a |= byte_update(t, byte_name(f, k), f.fixed, unit_byte(f, f.mask, k), unit_byte(f, v, k));
+    if (uses_a) {
+      t.keep_a(a_free);
+      fn.intact_registers &= static_cast<RegisterSet>(~SET_A);
+    }
+    return t.finish();
+  }
+
+  unsigned low3 = c & 7u;
+  if (f.fixed && (f.width <= 2 || (f.width == 3 && low3 != 0 && low3 != 7))) {
+    // One bit instruction per bit, no register.
+    for (unsigned i = 0; i < f.width; ++i) {
+      unsigned bit = f.offset + i;
+      t.add(((c >> i) & 1u) != 0 ? " bset " : " bres ");
+      t.add(byte_name(f, byte_index_of_bit(f, bit)) + ",#" + number(bit % 8) + ";");
+    }
+    return t.finish();
+  }
+
+  std::uint32_t v = (c << f.offset) & f.mask;
+  bool through_register = at.reg != REG_NONE && at.reg != REG_Y && at.reg != REG_STACK_SLOT;
+  if (f.unit == 8 || through_register || (free & SET_X) == 0 || at.indirection >= IND_POINTER) {
+    bool uses_a = false;
+    for (unsigned k = 0; k < f.bytes(); ++k) {
+      unsigned index = f.bytes() - 1 - k;  // the low byte first
+      uses_a |= byte_update(t, byte_name(f, index), f.fixed, unit_byte(f, f.mask, index), unit_byte(f, v, index));
+    }
+    if (uses_a) {
+      t.keep_a(a_free);
+      fn.intact_registers &= static_cast<RegisterSet>(~SET_A);
+    }
+    return t.finish();
+  }
+  // The word in XA: three rrwa turn the low byte, then the high one, into
+  // A and leave A as it was.
+  bool through_y = at.reg == REG_Y;
+  t.add(through_y ? "MWx,y;MWx,%L;Arx,a;" : "MWx,L;Arx,a;");
+  byte_update(t, "", false, f.mask & 0xFFu, v & 0xFFu);
+  t.add("Arx,a;");
+  byte_update(t, "", false, (f.mask >> 8) & 0xFFu, (v >> 8) & 0xFFu);
+  t.add("Arx,a;MWL,x;");
+  fn.intact_registers &= static_cast<RegisterSet>(~SET_X);
+  return t.finish();
+}
+
+std::optional<std::string> bitfield_store(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
+                                          RegisterSet&) {
+  const Location& at = node.left->result;
+  if (is_eeprom(at)) internal_error(g, "bitfield_store into eeprom not built yet");
+  refuse_unbuilt(g, at, "bitfield_store");
+  Field f = field_of(at, 'L');
+  std::uint8_t value = node.right->result.reg;
+  CurrentFunction& fn = g.function;
+  Text t;
+
+  if (f.unit == 32) {
+    if (value != REG_C_LREG) return std::nullopt;
+    pointer_into_x(t, at, 'L');
+    if (f.width != 32 && f.offset + f.width != 32) reduce_lreg(g, t, f.ones);
+    if (f.offset != 0) t.add("M a,#" + number(f.offset) + "I;Kllsh;");
+    for (unsigned k = 4; k-- > 0;) {
+      unsigned m = unit_byte(f, f.mask, k);
+      if (m == 0) continue;
+      std::string unit_name = byte_name(f, k);
+      std::string lreg = lreg_byte(g, k);
+      if (m == 0xFF) t.add("M a," + lreg + ";M " + unit_name + ",a;");
+      else t.add("M a," + unit_name + ";N1#" + number(~m & 0xFFu) + "I;N3" + lreg + ";M " + unit_name + ",a;");
+    }
+    t.keep_a((free & SET_A) != 0);
+    fn.intact_registers &= static_cast<RegisterSet>(~SET_A);
+    return t.finish();
+  }
+
+  if (value != REG_A && value != REG_XA) return std::nullopt;
+  fn.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  if (f.width == 1 && f.fixed) {
+    // Bit 0 of the value into the carry, the carry into the bit.
+    t.add("D2 a; bccm " + byte_name(f, byte_index_of_bit(f, f.offset)) + ",#" + number(f.offset % 8) + ";");
+    return t.finish();
+  }
+  unsigned low = f.mask & 0xFFu;
+  unsigned high = f.unit == 16 ? (f.mask >> 8) & 0xFFu : 0;
+  if (high != 0 && low != 0 && value != REG_XA) return std::nullopt;
+  pointer_into_x(t, at, 'L');
+  std::string low_name = byte_name(f, f.bytes() - 1);
+  std::string high_name = f.unit == 16 ? byte_name(f, 0) : "";
+  // A := ((A ^ byte) & m) ^ byte keeps the byte's bits outside the field.
+  auto merge = [&t](const std::string& name, unsigned m) {
+    if (m == 0xFF) t.add("M " + name + ",a;");
+    else t.add("N4" + name + ";N1#" + number(m) + "I;N4" + name + ";M " + name + ",a;");
+  };
+  if (high == 0) {
+    t.add(shift_a_left(f.offset));
+    merge(low_name, low);
+  } else if (low == 0) {
+    // The field lies in the high byte: the value's low byte shifted there.
+    t.add(shift_a_left(f.offset - 8));
+    merge(high_name, high);
+  } else {
+    if (f.offset == 7) {
+      t.add("D2Wx;D3Ba;MBxl,a;QBa;D3Ba;");
+    } else {
+      for (unsigned i = 0; i < f.offset; ++i) t.add("D4Ba;D5Wx;");
+    }
+    merge(low_name, low);
+    t.add("M a,xl;");
+    merge(high_name, high);
+    fn.intact_registers &= static_cast<RegisterSet>(~SET_X);
+  }
+  return t.finish();
+}
+
+std::optional<std::string> bitfield_compare(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
+                                            RegisterSet&) {
+  const Location& at = node.left->result;
+  refuse_unbuilt(g, at, "bitfield_compare");
+  CurrentFunction& fn = g.function;
+  if (type_code(at.type) == TYPE_BIT) {
+    // The bit into the carry: the relation is tested on C.
+    node.need |= NEED_SECONDARY;
+    return std::string(ROW_HEADER) + " btstBL";
+  }
+  if ((free & SET_A) == 0) return std::nullopt;
+  Field f = field_of(at, 'L');
+  if (f.unit == 32) return std::nullopt;
+  auto c = static_cast<std::uint32_t>(node.right->result.offset);
+  Text t;
+  fn.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  if ((c & ~f.ones) != 0) {
+    // A constant with bits outside the field never equals it: Z cleared.
+    t.add("M a,#1I;");
+    return t.finish();
+  }
+  unsigned offset = f.offset;
+  unsigned width = f.width;
+  if (f.unit == 8) {
+    t.add("MBa,L;");
+  } else if (offset < 8) {
+    pointer_into_x(t, at, 'L');
+    t.add("M a,VL;");
+  } else {
+    pointer_into_x(t, at, 'L');
+    t.add("M a,HL;");
+    offset -= 8;
+  }
+  std::uint32_t d = c << offset;
+  std::uint32_t e = f.ones << offset;
+  unsigned d_low = d & 0xFFu;
+  unsigned e_low = e & 0xFFu;
+  if (offset != 0 || width < 8) t.add((d_low != 0 ? "N1#" : "N2#") + number(e_low) + "I;");
+  if (d_low != 0) t.add("X a,#" + number(d_low) + "I;");
+  if (f.unit == 16 && e > 0xFF) {
+    // The high byte counts only when the low ones are equal.
+    unsigned d_high = (d >> 8) & 0xFFu;
+    unsigned e_high = (e >> 8) & 0xFFu;
+    t.add(" jrne T;M a,HL;");
+    if (e_high != 0xFF) t.add((d_high != 0 ? "N1#" : "N2#") + number(e_high) + "I;");
+    if (d_high != 0) t.add("X a,#" + number(d_high) + "I;");
+  }
+  return t.finish();
+}
+
+std::optional<std::string> bitfield_increment(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
+                                              RegisterSet&) {
+  const Location& at = node.left->result;
+  refuse_unbuilt(g, at, "bitfield_increment");
+  if (is_eeprom(at)) internal_error(g, "bitfield_increment in eeprom not built yet");
+  Field f = field_of(at, 'L');
+  if (f.unit != 8) return std::nullopt;
+  bool add = row.text.view() == "3";
+  std::int32_t k = node.right->result.offset;
+  if (k < 0) {
+    k = -k;
+    add = !add;
+  }
+  unsigned v = (static_cast<std::uint32_t>(k) << f.offset) & f.mask;
+  Text t;
+  if ((f.mask & 0x80u) != 0) {
+    // Carries out of the field fall off the byte.
+    if (v == 1) t.add(add ? "F3BL;" : "F4BL;");
+    else t.add("MBa,L;" + std::string(add ? "F1" : "F2") + "Ba,#" + number(v) + "I;MBL,a;");
+  } else {
+    unsigned keep = f.mask | (f.mask - 1);  // the field and the bits below it
+    t.add("MBa,L;");
+    if (v == 1) t.add(add ? "F3Ba;" : "F4Ba;");
+    else t.add(std::string(add ? "F1" : "F2") + "Ba,#" + number(v) + "I;");
+    t.add("N4L;N1#" + number(keep) + "I;N4L;MBL,a;");
+  }
+  t.keep_a((free & SET_A) != 0);
+  g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  return t.finish();
+}
+
+std::optional<std::string> bitfield_logic_const(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
+                                                RegisterSet&) {
+  const Location& at = node.left->result;
+  refuse_unbuilt(g, at, "bitfield_logic_const");
+  Field f = field_of(at, 'L');
+  if (f.unit == 32) return std::nullopt;
+  std::string_view parameter = row.text.view();
+  bool complement = node.op == OP_COMPL_SELF;
+  std::uint32_t k = complement ? f.ones : static_cast<std::uint32_t>(node.right->result.offset);
+  std::uint32_t v = (k << f.offset) & f.mask;
+  bool a_free = (free & SET_A) != 0;
+  Text t;
+
+  if (parameter == "N2") {
+    // A test: the flags of the field and-ed with the constant.
+    if (!a_free) return std::nullopt;
+    t.add("MBa,L;N2#" + number(v & 0xFFu) + "I;");
+    g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
+    return t.finish();
+  }
+  if (is_eeprom(at)) internal_error(g, "bitfield_logic_const in eeprom not built yet");
+
+  enum class Operation { clear, set, toggle } operation = Operation::toggle;
+  // The table keeps one separator: " bres", " bset", " bcpl".
+  if (parameter == " bres" || parameter == "N1#") operation = Operation::clear;
+  else if (parameter == " bset" || parameter == "N3#") operation = Operation::set;
+  bool bit_instructions = parameter.front() == ' ' && f.fixed;
+
+  if (bit_instructions && f.width == 1) {
+    // The complement always flips the bit; and-assign clears it for an even
+    // constant; or- and xor-assign act for an odd one.
+    bool effective = complement || (((k & 1u) != 0) != (operation == Operation::clear));
+    if (!effective) return t.finish();
+    const char* mnemonic = operation == Operation::clear ? " bres " : operation == Operation::set ? " bset " : " bcpl ";
+    t.add(mnemonic + byte_name(f, byte_index_of_bit(f, f.offset)) + ",#" + number(f.offset % 8) + ";");
+    return t.finish();
+  }
+
+  bool uses_a = false;
+  if (f.unit != 8) pointer_into_x(t, at, 'L');
+  for (unsigned index = 0; index < f.bytes(); ++index) {
+    unsigned m = unit_byte(f, f.mask, index);
+    if (m == 0) continue;
+    unsigned b = unit_byte(f, v, index);
+    unsigned change = operation == Operation::clear ? m & ~b & 0xFFu : b;
+    if (change == 0) continue;
+    std::string name = byte_name(f, index);
+    if (bit_instructions && std::popcount(change) == 1) {
+      const char* mnemonic =
+          operation == Operation::clear ? " bres " : operation == Operation::set ? " bset " : " bcpl ";
+      t.add(mnemonic + name + ",#" + number(static_cast<unsigned>(std::countr_zero(change))) + ";");
+      continue;
+    }
+    const char* instruction = operation == Operation::clear ? "N1#" : operation == Operation::set ? "N3#" : "N4#";
+    unsigned immediate = operation == Operation::clear ? ~change & 0xFFu : change;
+    t.add("M a," + name + ";" + instruction + number(immediate) + "I;M " + name + ",a;");
+    uses_a = true;
+  }
+  if (uses_a) {
+    t.keep_a(a_free);
+    g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  }
+  return t.finish();
+}
+
+}  // namespace codegen
