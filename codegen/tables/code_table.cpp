@@ -439,7 +439,7 @@ inline constexpr auto SHIFT_LEFT_ROWS = std::to_array<CodeRow>({
     row(0x42, 0x05, 0x04, byte_shift_left("L", 5)),
     row(0x42, 0x06, 0x04, byte_shift_left("L", 6)),
     row(0x42, 0x07, 0x04, byte_shift_left("L", 7)),
-    row(0x42, 0x0f, 0x08, "MWx,R;T:D4Ba;F4Wx; jrne T"),
+    row(0x42, 0x0f, 0x08, count_loop("MWx,R", "D4Ba", "F4Wx")),  // ldw sets Z: a count of 0 shifts nothing
     row(0x42, 0x55, 0x00, count_loop("Z1WR", "D4BL", "F4WR")),
     row(0x42, 0x85, 0x08, count_loop(COUNT_INTO_X, "D4BL", "F4Wx")),
     implied(0x82, 0x00, 0x00),  // shift by 0
@@ -515,7 +515,7 @@ inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     row(0x41, 0x05, 0x04, repeat("D1BL", 5)),
     row(0x41, 0x06, 0x04, repeat("D1BL", 6)),
     row(0x41, 0x07, 0x04, "D4BL;QBL; sbc a,#I0"),
-    row(0x41, 0x0f, 0x08, "MWx,R;T:D1Ba;F4Wx; jrne T"),
+    row(0x41, 0x0f, 0x08, count_loop("MWx,R", "D1Ba", "F4Wx")),  // ldw sets Z: a count of 0 shifts nothing
     row(0x41, 0x55, 0x00, count_loop("Z1WR", "D1BL", "F4WR")),
     row(0x41, 0x85, 0x08, count_loop(COUNT_INTO_X, "D1BL", "F4Wx")),
     implied(0x81, 0x00, 0x00),  // shift by 0
@@ -529,7 +529,7 @@ inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     row(0x42, 0x05, 0x04, byte_shift_right("L", 5)),
     row(0x42, 0x06, 0x04, byte_shift_right("L", 6)),
     row(0x42, 0x07, 0x04, byte_shift_right("L", 7)),
-    row(0x42, 0x0f, 0x08, "MWx,R;T:D2Ba;F4Wx; jrne T"),
+    row(0x42, 0x0f, 0x08, count_loop("MWx,R", "D2Ba", "F4Wx")),  // ldw sets Z: a count of 0 shifts nothing
     row(0x42, 0x55, 0x00, count_loop("Z1WR", "D2BL", "F4WR")),
     row(0x42, 0x85, 0x08, count_loop(COUNT_INTO_X, "D2BL", "F4Wx")),
     implied(0x82, 0x00, 0x00),  // shift by 0

@@ -242,6 +242,9 @@ def case_values(lst, lp, rp, lt, rt, rng):
                 counts.append(0)
         else:
             counts = consts
+        if rp == 0x0F:
+            # A constant count of 0 (the loop rows must not run 65536 times).
+            counts = [0] + counts
         return [(l, c) for l in lvals[:6] for c in counts][:24]
     rvals = consts if consts is not None else edge_values(rt, rng)
     if lst == "assign" and lt != FLOAT and rt == FLOAT:
