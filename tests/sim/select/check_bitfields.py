@@ -30,11 +30,10 @@ any wrong value, fails the test. Exit status 0 when all pass, 1 otherwise.
 import argparse
 import os
 import random
-import subprocess
 import sys
 import tempfile
 
-SIM_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+import case_runner
 
 UNIT_TYPE = {8: "bits8", 16: "bits16", 32: "bits32"}
 PLAIN = {8: "uchar", 16: "uint", 32: "ulong"}
@@ -177,6 +176,7 @@ class Case:
         self.tree = tree
         self.final_unit = final_unit
 
+    @property
     def ir(self):
         lines = ['IR_HEADER 0 0x03 0 "cp8" "V4.9.10" "10 Feb 2011"', 'IR_FILE "case.c"']
         for n in [v[0] for v in self.variables] + [self.name("u")] + (
@@ -214,6 +214,12 @@ class Case:
             out.append("_%s:\tdc.b\t%s" % (name, ",".join(str(b) for b in value.to_bytes(size, "big"))))
         return out
 
+    def symbols(self):
+        names = [name for name, _ in self.expected()]
+        if self.place in ("pointer", "member"):
+            names.append(self.name("p"))
+        return names
+
     def expected(self):
         """(symbol, expected bytes): the unit with its neighbours, the variables."""
         unit_bytes = self.final_unit.to_bytes(self.unit // 8, "big")
@@ -231,10 +237,6 @@ class Case:
             self.tree)
 
 
-def run(command, **kw):
-    return subprocess.run(command, capture_output=True, text=True, **kw)
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", required=True)
@@ -249,93 +251,11 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="bitfields")
     os.makedirs(work, exist_ok=True)
     rng = random.Random(args.seed)
-    irasm, cg8, run8 = (os.path.join(args.bin, p) for p in ("irasm", "cg8", "run8"))
-
-    cases, objects, failures, skipped, unplaced = [], [], 0, {}, []
-    for index in range(args.cases):
-        case = Case(rng, index)
-        base = os.path.join(work, "b%d" % index)
-        with open(base + ".txt", "w") as f:
-            f.write(case.ir())
-        r = run([irasm, base + ".txt", "-o", base + ".ir"])
-        if r.returncode != 0:
-            print("case %d: irasm failed: %s\n  %s" % (index, r.stderr.strip(), case.describe()))
-            failures += 1
-            continue
-        generated = base + (".cg.s" if args.co8 else ".s")
-        r = run([cg8] + ([] if args.co8 else ["-no"]) + ["-o", generated, base + ".ir"])
-        if r.returncode != 0:
-            text = (r.stdout + r.stderr).strip()
-            if "PANIC! VOID" in text:
-                unplaced.append(index)
-                print("case %d: no evaluation order fits the registers (VOID)\n  %s" % (index, case.describe()))
-                continue
-            if "not built yet" in text:
-                reason = text[text.find("PANIC!"):].strip()
-                skipped[reason] = skipped.get(reason, 0) + 1
-                if args.v:
-                    print("case %d left out: %s" % (index, reason))
-                continue
-            print("case %d: cg8 failed: %s\n  %s" % (index, text, case.describe()))
-            failures += 1
-            continue
-        if args.co8:
-            r = run([os.path.join(args.bin, "co8"), "-o", base + ".s", generated])
-            if r.returncode != 0:
-                print("case %d: co8 failed: %s\n  %s" % (index, (r.stdout + r.stderr).strip(), case.describe()))
-                failures += 1
-                continue
-        r = run([os.path.join(args.bin, "ca8"), "-i", SIM_DIR, "-o", base + ".o", base + ".s"])
-        if r.returncode != 0:
-            print("case %d: ca8 refused the code: %s\n  %s" % (index, (r.stdout + r.stderr).strip(),
-                                                             case.describe()))
-            failures += 1
-            continue
-        cases.append(case)
-        objects.append(base + ".o")
-
-    if cases:
-        drive = ["\tswitch\t.text", "\txdef\t_main", "_main:"]
-        for case in cases:
-            drive += ["\txref\t_t%d" % case.index, "\tcall\t_t%d" % case.index]
-        drive += ["\tclrw\tx", "\tret", "\tswitch\t.data"]
-        command = [run8, os.path.join(work, "drive.s")] + objects + ["--steps", str(100000 + 5000 * len(cases))]
-        for case in cases:
-            drive += ["\txdef\t_%s" % name for name, _ in case.expected()]
-            if case.place in ("pointer", "member"):
-                drive.append("\txdef\t_%s" % case.name("p"))
-            drive += [line for line in case.data()]
-            for name, data in case.expected():
-                command += ["-d", "_%s:%d" % (name, len(data))]
-        with open(os.path.join(work, "drive.s"), "w") as f:
-            f.write("\n".join(drive) + "\n")
-        r = run(command)
-        if r.returncode != 0:
-            print("run8 failed: %s" % r.stderr.strip()[:3000])
-            return 1
-        found = {}
-        for line in r.stdout.splitlines():
-            if line.startswith("_") and ":" in line:
-                key, _, rest = line.partition(":")
-                found[key[1:]] = bytes(int(b, 16) for b in rest.split())
-        for case in cases:
-            for name, data in case.expected():
-                got = found.get(name)
-                if got != data:
-                    failures += 1
-                    print("case %d: %s expected %s found %s\n  %s" % (
-                        case.index, name, data.hex(), got.hex() if got is not None else "nothing", case.describe()))
-    print("%d cases, %d executed, %d left out, %d without an evaluation order, %d failures" % (
-        args.cases, len(cases), sum(skipped.values()), len(unplaced), failures))
-    for reason, count in sorted(skipped.items()):
-        print("  left out %d: %s" % (count, reason))
-    if len(unplaced) * 100 > args.max_unplaced * args.cases:
-        print("more than %g%% of the cases without an evaluation order" % args.max_unplaced)
+    cases = [Case(rng, index) for index in range(args.cases)]
+    out = case_runner.compile_cases(cases, args.bin, work, "b", args.co8, args.v)
+    if not case_runner.execute(out, args.bin, work, 5000):
         return 1
-    if len(cases) * 100 < args.min_executed * args.cases:
-        print("fewer than %g%% of the cases executed" % args.min_executed)
-        return 1
-    return 1 if failures else 0
+    return case_runner.summary(out, args.cases, args.min_executed, args.max_unplaced)
 
 
 if __name__ == "__main__":

@@ -31,11 +31,10 @@ value found. Exit status 0 when all pass, 1 otherwise.
 import argparse
 import os
 import random
-import subprocess
 import sys
 import tempfile
 
-SIM_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+import case_runner
 
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE
 
@@ -331,8 +330,31 @@ def expected_bytes(case):
     return result
 
 
-def run(command, **kw):
-    return subprocess.run(command, capture_output=True, text=True, **kw)
+def names_of(case):
+    names = [v.name if v.kind != "local" else v.keep for v in case.globals + case.locals]
+    names += [p for p, _ in case.pointers] + [a for a, _, _ in case.arrays]
+    return names
+
+
+class CompiledCase:
+    """A case as the common runner sees it."""
+
+    def __init__(self, case):
+        self.case = case
+        self.index = case.index
+        self.ir = case.ir
+
+    def describe(self):
+        return self.case.tree
+
+    def data(self):
+        return data_lines(self.case)
+
+    def symbols(self):
+        return names_of(self.case)
+
+    def expected(self):
+        return [(name, data) for name, data, _, _ in expected_bytes(self.case)]
 
 
 def main():
@@ -350,107 +372,15 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="selexpr")
     os.makedirs(work, exist_ok=True)
     rng = random.Random(args.seed)
-    irasm = os.path.join(args.bin, "irasm")
-    cg8 = os.path.join(args.bin, "cg8")
-    run8 = os.path.join(args.bin, "run8")
-
-    cases, sources, failures, skipped, unplaced = [], [], 0, {}, []
-    for index in range(args.cases):
-        case = build_case(rng, index, rng.randint(1, args.depth))
-        base = os.path.join(work, "t%d" % index)
-        with open(base + ".txt", "w") as f:
-            f.write(case.ir)
-        r = run([irasm, base + ".txt", "-o", base + ".ir"])
-        if r.returncode != 0:
-            print("case %d: irasm failed: %s\n%s" % (index, r.stderr.strip(), case.tree))
-            failures += 1
-            continue
-        generated = base + (".cg.s" if args.co8 else ".s")
-        r = run([cg8] + ([] if args.co8 else ["-no"]) + ["-o", generated, base + ".ir"])
-        if r.returncode != 0:
-            text = (r.stdout + r.stderr).strip()
-            if "PANIC! VOID" in text:
-                # Every evaluation order ran out of registers.
-                unplaced.append(index)
-                print("case %d: no evaluation order fits the registers (VOID)\n  %s" % (index, case.tree))
-                continue
-            if "not built yet" in text:
-                reason = text[text.find("PANIC!"):].strip()
-                skipped[reason] = skipped.get(reason, 0) + 1
-                if args.v:
-                    print("case %d left out: %s" % (index, reason))
-                continue
-            print("case %d: cg8 failed: %s\n  %s" % (index, text, case.tree))
-            failures += 1
-            continue
-        if args.co8:
-            r = run([os.path.join(args.bin, "co8"), "-o", base + ".s", generated])
-            if r.returncode != 0:
-                print("case %d: co8 failed: %s\n  %s" % (index, (r.stdout + r.stderr).strip(), case.tree))
-                failures += 1
-                continue
-        r = run([os.path.join(args.bin, "ca8"), "-i", SIM_DIR, "-o", base + ".o", base + ".s"])
-        if r.returncode != 0:
-            print("case %d: ca8 refused the code: %s\n  %s" % (index, (r.stdout + r.stderr).strip(), case.tree))
-            failures += 1
-            continue
-        cases.append(case)
-        sources.append(base + ".o")
-
-    if any("move_by_table not built yet" in reason for reason in skipped):
+    cases = [CompiledCase(build_case(rng, index, rng.randint(1, args.depth))) for index in range(args.cases)]
+    out = case_runner.compile_cases(cases, args.bin, work, "t", args.co8, args.v)
+    if any("move_by_table not built yet" in reason for reason in out.skipped):
         # Every move goes through the move tables: without them nothing runs.
         print("the move tables are not built: skipped")
         return SKIPPED
-    if cases:
-        drive = ["\tswitch\t.text", "\txdef\t_main", "_main:"]
-        for case in cases:
-            drive.append("\txref\t_t%d" % case.index)
-            drive.append("\tcall\t_t%d" % case.index)
-        drive += ["\tclrw\tx", "\tret", "\tswitch\t.data"]
-        dumps = []
-        for case in cases:
-            drive += ["\txdef\t_%s" % n for n in names_of(case)]
-            drive += data_lines(case)
-            for name, data, _, _ in expected_bytes(case):
-                dumps.append((case, name, data))
-        drive_path = os.path.join(work, "drive.s")
-        with open(drive_path, "w") as f:
-            f.write("\n".join(drive) + "\n")
-        command = [run8, drive_path] + sources + ["--steps", str(200000 + 20000 * len(cases))]
-        for _, name, data in dumps:
-            command += ["-d", "_%s:%d" % (name, len(data))]
-        r = run(command)
-        if r.returncode != 0:
-            print("run8 failed: %s" % r.stderr.strip())
-            return 1
-        found = {}
-        for line in r.stdout.splitlines():
-            if line.startswith("_") and ":" in line:
-                key, _, rest = line.partition(":")
-                found[key[1:]] = bytes(int(b, 16) for b in rest.split())
-        for case, name, data in dumps:
-            got = found.get(name)
-            if got != data:
-                failures += 1
-                print("case %d: %s expected %s found %s\n  %s" % (
-                    case.index, name, data.hex(), got.hex() if got is not None else "nothing", case.tree))
-    print("%d cases, %d executed, %d left out, %d without an evaluation order, %d failures" % (
-        args.cases, len(cases), sum(skipped.values()), len(unplaced), failures))
-    for reason, count in sorted(skipped.items()):
-        print("  left out %d: %s" % (count, reason))
-    if len(unplaced) * 100 > args.max_unplaced * args.cases:
-        print("more than %g%% of the cases without an evaluation order" % args.max_unplaced)
+    if not case_runner.execute(out, args.bin, work, 20000):
         return 1
-    if len(cases) * 100 < args.min_executed * args.cases:
-        print("fewer than %g%% of the cases executed" % args.min_executed)
-        return 1
-    return 1 if failures else 0
-
-
-def names_of(case):
-    names = [v.name if v.kind != "local" else v.keep for v in case.globals + case.locals]
-    names += [p for p, _ in case.pointers] + [a for a, _, _ in case.arrays]
-    return names
+    return case_runner.summary(out, args.cases, args.min_executed, args.max_unplaced)
 
 
 if __name__ == "__main__":
