@@ -92,34 +92,26 @@ std::string lreg_byte(Generator& g, unsigned index) {
 
 std::string number(unsigned value) { return std::to_string(value); }
 
-// The shifts of A by n bits toward bit 0 (loading) or away from it
-// (storing). Past a swap or a rotation the bits beside the field are not
-// clean, so a mask follows.
-std::string shift_a_right(unsigned n) {
+// The shifts of A by n bits toward bit 0 (loading: srl, or rlc past 6) or
+// away from it (storing: sll, or rrc past 6); 4 to 6 start with a swap.
+// Past a swap or a rotation the bits beside the field are not clean, so a
+// mask follows.
+std::string shift_a(unsigned n, bool right) {
+  const char* shift = right ? "D2 a;" : "D4 a;";
+  const char* rotate = right ? "D5 a;" : "D3 a;";
   std::string t;
   if (n <= 3) {
-    for (unsigned i = 0; i < n; ++i) t += "D2 a;";
+    for (unsigned i = 0; i < n; ++i) t += shift;
   } else if (n <= 6) {
     t += "Z2 a;";
-    for (unsigned i = 4; i < n; ++i) t += "D2 a;";
+    for (unsigned i = 4; i < n; ++i) t += shift;
   } else {
-    for (unsigned i = n; i < 9; ++i) t += "D5 a;";
+    for (unsigned i = n; i < 9; ++i) t += rotate;
   }
   return t;
 }
-
-std::string shift_a_left(unsigned n) {
-  std::string t;
-  if (n <= 3) {
-    for (unsigned i = 0; i < n; ++i) t += "D4 a;";
-  } else if (n <= 6) {
-    t += "Z2 a;";
-    for (unsigned i = 4; i < n; ++i) t += "D4 a;";
-  } else {
-    for (unsigned i = n; i < 9; ++i) t += "D3 a;";
-  }
-  return t;
-}
+std::string shift_a_right(unsigned n) { return shift_a(n, true); }
+std::string shift_a_left(unsigned n) { return shift_a(n, false); }
 
 bool shift_is_plain(unsigned n) { return n <= 3; }
 
