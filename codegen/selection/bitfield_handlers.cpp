@@ -121,8 +121,13 @@ bool is_far(const Location& at) {
 }
 bool is_eeprom(const Location& at) { return (at.flags & SYM_EEPROM) != 0; }
 
-void refuse_unbuilt(Generator& g, const Location& at, std::string_view handler) {
+// A writer into eeprom goes through the library's byte writers.
+enum class Access : std::uint8_t { read, write };
+
+void refuse_unbuilt(Generator& g, const Location& at, std::string_view handler, Access access) {
   if (is_far(at)) internal_error(g, std::string(handler) + " of a far bit-field not built yet");
+  if (access == Access::write && is_eeprom(at))
+    internal_error(g, std::string(handler) + " of an eeprom bit-field not built yet");
 }
 
 // Text being built for one handler: pieces end in ";", the last one is
@@ -201,7 +206,7 @@ void pointer_into_x(Text& t, const Location& at, char letter) {
 std::optional<std::string> bitfield_load(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                          RegisterSet&) {
   const Location& at = node.right->result;
-  refuse_unbuilt(g, at, "bitfield_load");
+  refuse_unbuilt(g, at, "bitfield_load", Access::read);
   Field f = field_of(at, 'R');
   std::uint8_t target = node.left->result.reg;
   CurrentFunction& fn = g.function;
@@ -266,8 +271,7 @@ std::optional<std::string> bitfield_load(Generator& g, TreeNode& node, RegisterS
 std::optional<std::string> bitfield_store_const(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                                 RegisterSet&) {
   const Location& at = node.left->result;
-  if (is_eeprom(at)) internal_error(g, "bitfield_store_const into eeprom not built yet");
-  refuse_unbuilt(g, at, "bitfield_store_const");
+  refuse_unbuilt(g, at, "bitfield_store_const", Access::write);
   Field f = field_of(at, 'L');
   auto c = static_cast<std::uint32_t>(node.right->result.offset);
   CurrentFunction& fn = g.function;
@@ -327,8 +331,7 @@ std::optional<std::string> bitfield_store_const(Generator& g, TreeNode& node, Re
 std::optional<std::string> bitfield_store(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                           RegisterSet&) {
   const Location& at = node.left->result;
-  if (is_eeprom(at)) internal_error(g, "bitfield_store into eeprom not built yet");
-  refuse_unbuilt(g, at, "bitfield_store");
+  refuse_unbuilt(g, at, "bitfield_store", Access::write);
   Field f = field_of(at, 'L');
   std::uint8_t value = node.right->result.reg;
   CurrentFunction& fn = g.function;
@@ -394,7 +397,7 @@ std::optional<std::string> bitfield_store(Generator& g, TreeNode& node, Register
 std::optional<std::string> bitfield_compare(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                             RegisterSet&) {
   const Location& at = node.left->result;
-  refuse_unbuilt(g, at, "bitfield_compare");
+  refuse_unbuilt(g, at, "bitfield_compare", Access::read);
   CurrentFunction& fn = g.function;
   if (type_code(at.type) == TYPE_BIT) {
     // The bit into the carry: the relation is tested on C.
@@ -444,8 +447,7 @@ std::optional<std::string> bitfield_compare(Generator& g, TreeNode& node, Regist
 std::optional<std::string> bitfield_increment(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                               RegisterSet&) {
   const Location& at = node.left->result;
-  refuse_unbuilt(g, at, "bitfield_increment");
-  if (is_eeprom(at)) internal_error(g, "bitfield_increment in eeprom not built yet");
+  refuse_unbuilt(g, at, "bitfield_increment", Access::write);
   Field f = field_of(at, 'L');
   if (f.unit != 8) return std::nullopt;
   bool add = row.text.view() == "3";
@@ -475,7 +477,7 @@ std::optional<std::string> bitfield_increment(Generator& g, TreeNode& node, Regi
 std::optional<std::string> bitfield_logic_const(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                                 RegisterSet&) {
   const Location& at = node.left->result;
-  refuse_unbuilt(g, at, "bitfield_logic_const");
+  refuse_unbuilt(g, at, "bitfield_logic_const", Access::read);
   Field f = field_of(at, 'L');
   if (f.unit == 32) return std::nullopt;
   std::string_view parameter = row.text.view();
@@ -492,7 +494,6 @@ std::optional<std::string> bitfield_logic_const(Generator& g, TreeNode& node, Re
     g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
     return t.finish();
   }
-  if (is_eeprom(at)) internal_error(g, "bitfield_logic_const in eeprom not built yet");
 
   enum class Operation { clear, set, toggle } operation = Operation::toggle;
   // The table keeps one separator: " bres", " bset", " bcpl".
