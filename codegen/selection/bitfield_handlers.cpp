@@ -365,7 +365,7 @@ std::optional<std::string> bitfield_store(Generator& g, TreeNode& node, Register
   unsigned low = f.mask & 0xFFu;
   unsigned high = f.unit == 16 ? (f.mask >> 8) & 0xFFu : 0;
   if (high != 0 && low != 0 && value != REG_XA) return std::nullopt;
-  pointer_into_x(t, at, 'L');
+  if (f.unit != 8) pointer_into_x(t, at, 'L');
   std::string low_name = byte_name(f, f.bytes() - 1);
   std::string high_name = f.unit == 16 ? byte_name(f, 0) : "";
   // A := ((A ^ byte) & m) ^ byte keeps the byte's bits outside the field.

@@ -306,8 +306,14 @@ RegisterSet force_location(Generator& g, TreeNode& node, std::uint16_t want, Reg
     std::uint16_t offer = want;
     if (is_bitfield_type(at.type)) offer &= static_cast<std::uint16_t>(~MODE_INDEX_REGISTER);
     if ((free & SET_A) != 0 && (want & (MODE_ACCUMULATOR | MODE_SP)) == 0) offer |= MODE_ACCUMULATOR;
+    // A bit-field's loader reads the unit before it writes the register, so
+    // the field's own pointer register may take its value (not the pointer
+    // of a destination that is read through a copy).
+    RegisterSet choice = free;
+    if (is_bitfield_type(at.type) && at.indirection >= IND_MEMORY)
+      choice |= static_cast<RegisterSet>(register_mask(node) & ~f.reserved);
     Location temp;
-    if (!choose_register(g, temp, offer, free, type, node)) {
+    if (!choose_register(g, temp, offer, choice, type, node)) {
       if ((want & MODE_SP) == 0) return 0;
       temp = Location{};
       temp.reg = REG_SP;
