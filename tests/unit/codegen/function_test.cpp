@@ -329,10 +329,11 @@ TEST_F(LeafLoadTest, FirstArgumentStillInItsRegister) {
   EXPECT_EQ(load(leaf(TYPE_CHAR, REG_A, 0, 0), leaf(TYPE_CHAR, REG_STACK_SLOT, 1, 0, {}, LOC_ARG_REGISTER)), "");
 }
 
-TEST_F(LeafLoadTest, BitFieldLoadsEndTheRunUntilBuilt) {
-  // A bit-field is a part of its byte: its handler is not built yet.
-  EXPECT_THROW(load(leaf(TYPE_UCHAR, REG_A, 0, 0), leaf(static_cast<TypeWord>(TYPE_BITS8 | (3 << 4) | (2 << 10)), 0, 1, 0, "<v")),
-               support::FatalError);
+TEST_F(LeafLoadTest, BitFieldLoadsShiftAndMask) {
+  // A 2-bit field at offset 3 of a char unit: shifted down, the bits above
+  // it masked off.
+  EXPECT_EQ(load(leaf(TYPE_UCHAR, REG_A, 0, 0), leaf(static_cast<TypeWord>(TYPE_BITS8 | (3 << 4) | (2 << 10)), 0, 1, 0, "<v")),
+            "\tld\ta,_v\n\tsrl\ta\n\tsrl\ta\n\tsrl\ta\n\tand\ta,#3\n");
 }
 
 // The frame of one function: what is written in front of its code, and the
