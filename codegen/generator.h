@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codegen/function/code_buffer.h"
 #include "codegen/options.h"
@@ -46,6 +47,16 @@ struct RunState {
   std::uint16_t builtins_used = 0;     // builtins compiled as ordinary calls (BuiltinBit)
 };
 
+// A jump or label definition inside the in-line code of one condition's
+// value, recorded so that jumps whose label lies close ahead can be
+// shortened once the code is complete (selection/conditions.h).
+struct LocalJump {
+  std::uint32_t position = 0;  // where the jump's mnemonic begins in the code buffer
+  std::uint32_t size = 0;      // the size estimate after the jump, or at the label
+  std::uint16_t label = 0;
+  std::uint16_t kind = 0;      // LOCAL_JUMP_*, or the short condition's position 1 to 10
+};
+
 // The state of the function being generated, reset at each function's start.
 // The fields the reader fills are here; the code buffer, blocks and frame
 // state join them with the function backbone.
@@ -80,6 +91,10 @@ struct CurrentFunction {
   // computed from a copy of it: loading the copy must not give them free.
   RegisterSet reserved = 0;
   std::uint32_t relation_need = 0;       // condition flags the current compare must leave valid
+  // The jumps and labels of the condition whose value is being generated,
+  // oldest first, and whether the condition's jumps are being recorded.
+  std::vector<LocalJump> local_jumps;
+  bool recording_jumps = false;
 };
 
 // GenFlags: what the function's code used, for the frame code.

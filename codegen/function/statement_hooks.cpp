@@ -1,6 +1,7 @@
 #include "codegen/function/statement_hooks.h"
 
 #include "codegen/generator.h"
+#include "codegen/selection/conditions.h"
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
 
@@ -33,8 +34,24 @@ void gen_expression_statement(Generator& g, TreeNode* tree) {
   end_code_fragment(g, start, f.code_size);
 }
 
-void gen_conditional_jump(Generator& g, std::uint8_t, BlockId, TreeNode*, TreeNode*) {
-  internal_error(g, "condition code generation not built yet");
+void gen_conditional_jump(Generator& g, std::uint8_t relation, BlockId target, TreeNode* left, TreeNode* right) {
+  CurrentFunction& f = g.function;
+  if (left == nullptr || right == nullptr) internal_error(g, "VOID");
+  f.code_size = 0;
+  f.frame_overflow = 0;
+  f.push_depth = 0;
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  const RegisterSet everything = static_cast<RegisterSet>(f.statement_registers | SET_ALL_REGISTERS | SET_VOID);
+  // A frame overflow during the compare: once more for the final frame
+  // size, as for an expression statement.
+  while (!gen_compare_branch(g, BranchTarget{true, target, 0}, relation, left, right, everything)) {
+    if (f.frame_overflow == 0) internal_error(g, "X ? Y");
+    snapshot.frame_low = f.frame_overflow;
+    f.frame_overflow = 0;
+    restore_gen_state(g, snapshot);
+  }
+  f.push_depth = 0;
 }
 
 }  // namespace codegen

@@ -1,8 +1,6 @@
 // The statement code that instruction selection makes: expression
 // statements and the compare and branch of a conditional jump. Each appends
-// its nodes at the current place of the function's code. The conditional
-// jump ends the run with an internal error until the condition code is
-// built.
+// its nodes at the current place of the function's code.
 #pragma once
 
 #include <cstdint>

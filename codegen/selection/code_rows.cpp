@@ -6,6 +6,7 @@
 
 #include "codegen/generator.h"
 #include "codegen/selection/bitfield_handlers.h"
+#include "codegen/selection/compare_handlers.h"
 #include "codegen/selection/long_handlers.h"
 #include "codegen/selection/move_rows.h"
 #include "codegen/selection/selection_hooks.h"
@@ -175,11 +176,11 @@ constexpr std::array<SpecialHandlerFunction, SPECIAL_HANDLER_COUNT> SPECIAL_HAND
     bitfield_store,        bitfield_load,
     block_copy,            long_move,
     bitfield_increment,    bitfield_logic_const,
-    move_by_table,         unbuilt_handler<"word_compare">,
+    move_by_table,         word_compare,
     long_logic_const,      word_op_xy,
-    push_long,             unbuilt_handler<"far_pointer_compare">,
+    push_long,             far_pointer_compare,
     divide,                far_pointer_add,
-    unbuilt_handler<"long_compare_call">,     runtime_op_call,
+    long_compare_call,     runtime_op_call,
 };
 
 }  // namespace

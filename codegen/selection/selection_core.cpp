@@ -7,6 +7,7 @@
 #include "codegen/selection/assignments.h"
 #include "codegen/selection/calls.h"
 #include "codegen/selection/code_rows.h"
+#include "codegen/selection/conditions.h"
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/selection_hooks.h"
@@ -607,8 +608,10 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   RegisterSet after = 0;
   if (op == OP_LEAF) {
     after = gen_leaf(g, node, want, free);
+  } else if (op == op_of(Op::IR_OP_COND)) {
+    after = gen_condition_value(g, node, node.left, node.extra, node.right, want, free);
   } else if (is_relation(op)) {
-    internal_error(g, "condition code generation not built yet");
+    after = gen_condition_value(g, node, &node, nullptr, nullptr, want, free);
   } else if (is_call(op)) {
     after = gen_call(g, node, want, free);
   } else if (op == OP_CAST) {
