@@ -90,9 +90,11 @@ void bring_pointer(std::string& text, Location& l, bool y) {
 }
 
 std::optional<std::string> word_memory_against_memory(Generator& g, Location& l, Location& r, RegisterSet free,
-                                                      Sense sense) {
+                                                      const CodeRow& row) {
+  Sense sense = sense_of(row);
   std::string text(ROW_HEADER);
-  if (is_zero(r)) {
+  // Against 0 a load or a test decides all but the carry.
+  if (is_zero(r) && (row.flags & ROW_VALID_C) == 0) {
     // ldw and tnz leave V as it was: cleared here, after the code that
     // computed the operand's address.
     if (sense != Sense::equality) text += " rvf;";
@@ -192,7 +194,7 @@ std::optional<std::string> word_register_against_memory(Generator& g, const Loca
   if (l.reg == REG_XA) {
     if (through(r, REG_X)) return std::nullopt;
     leave_intact(g, SET_X | SET_A);
-    if (!is_zero(r)) return text + "Alx,a;XWx,R";
+    if (!is_zero(r) || (row.flags & ROW_VALID_C) != 0) return text + "Alx,a;XWx,R";
     return text + ((row.flags & ROW_VALID_NV) != 0 ? " rvf;Alx,a;Z1Wx" : "Alx,a;Z1Wx");
   }
   if (l.reg != REG_X && l.reg != REG_Y) return std::nullopt;
@@ -280,7 +282,7 @@ std::optional<std::string> word_compare(Generator& g, TreeNode& node, RegisterSe
                                         RegisterSet&) {
   Location& l = node.left->result;
   Location& r = node.right->result;
-  if (in_memory(l) && (in_memory(r) || is_immediate(r))) return word_memory_against_memory(g, l, r, free, sense_of(row));
+  if (in_memory(l) && (in_memory(r) || is_immediate(r))) return word_memory_against_memory(g, l, r, free, row);
   if (in_memory(l) && is_register_value(r)) return word_memory_against_register(g, l, r);
   if (is_register_value(l) && is_register_value(r)) return word_register_against_register(g, l, r);
   if (is_register_value(l) && (in_memory(r) || is_immediate(r))) return word_register_against_memory(g, l, r, row);
@@ -301,9 +303,12 @@ std::optional<std::string> far_pointer_compare(Generator& g, TreeNode& node, Reg
   std::string form;
   if (!l_register) {
     if (r_register) {
-      // cpw has no form through its own register, cpw y none through SP.
-      if (sense == Sense::equality && (through(l, r.reg) || (is_y(r.reg) && stack_slot(l)))) return std::nullopt;
       form = pick(FAR_MEMORY_REGISTER, sense);
+      // cpw has no form through its own register, cpw y none through SP:
+      // the right's word is kept beside its extension byte and compared
+      // byte by byte.
+      if (sense == Sense::equality && (through(l, r.reg) || (is_y(r.reg) && stack_slot(l))))
+        form = "MWYR+1,R;M a,UHL;X a,YR+2; jrne T;M a,VL;X a,YR+1; jrne T;M a,HL;X a,HR";
     } else if (is_immediate(r) && r.name.empty()) {
       form = pick(FAR_MEMORY_CONSTANT, sense);
     } else {

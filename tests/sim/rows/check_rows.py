@@ -50,8 +50,9 @@ FLOAT = 9
 # Special handlers whose rows run here: block copy is tested through whole
 # structure copies; long moves, logic with a constant, word add and subtract
 # through X or Y, long pushes, char-by-int division, far pointer arithmetic
-# and run-time routine calls here.
-EXECUTED_HANDLERS = {"h5", "h10", "h11", "h12", "h14", "h15", "h17"}
+# and run-time routine calls here; and the compares of 16-bit values, of
+# far pointers and of a long against memory.
+EXECUTED_HANDLERS = {"h5", "h9", "h10", "h11", "h12", "h13", "h14", "h15", "h16", "h17"}
 
 # Plain rows with a template that these tests do not execute, and why.
 # Keys are "list key" (a repeated key names every copy).
@@ -68,6 +69,8 @@ NOT_EXECUTED = {
     # Far memory (class 14): the operand lies in far memory only when the
     # guard before the row says it does not; no place of the driver is so.
     "add e2/41/05": "far-memory class", "add e2/42/05": "far-memory class",
+    # Far pointers compare unsigned: no relation asks them for N and V.
+    "compare 7c/0f/94": "signed order of far pointers", "compare 7c/6c/94": "signed order of far pointers",
     # A push (class 1): the value goes onto the stack as an argument.
     "assign 1c/0f/00": "push of an argument", "assign 1c/55/00": "push of an argument",
     # Far memory (class 9) lies in near memory for the driver: the near
@@ -464,6 +467,11 @@ def check_case(case, kept):
                 failures.append("N %d, less %d" % (flag_n, lt_))
             return failures
         l, r = case.l & mask(w), case.r & mask(w)
+        if lt == 12 and case.flags & 0x38 == 0x38:
+            # The carry of l - r - 1: the branch takes the secondary relation.
+            if flag_c != (l <= r):
+                failures.append("C %d, unsigned at most %d" % (flag_c, l <= r))
+            return failures
         if case.flags & 0x08 and flag_z != (l == r):
             failures.append("Z %d, equal %d" % (flag_z, l == r))
         if case.flags & 0x10 and (flag_n != flag_v) != (signed(l, w) < signed(r, w)):

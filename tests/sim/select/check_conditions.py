@@ -24,8 +24,10 @@ output.
 
 A case that cg8 stops with an internal error naming a part not built yet
 is counted and left out (fewer executed cases than --min-executed percent
-fail the test); any other failure of cg8 or of the assembler fails the
-test. With --co8 the code goes through the optimizer; without it cg8 runs
+fail the test). A case for which no evaluation order of an operand fits
+the registers (the internal errors "VOID", "X ? Y", "X ? 0") is listed;
+more of them than --max-unplaced percent fail the test. Any other failure
+of cg8 or of the assembler fails the test. With --co8 the code goes through the optimizer; without it cg8 runs
 with -no. Exit status 0 when all pass, 1 otherwise.
 """
 
@@ -49,6 +51,9 @@ RELATIONS = {"lt": lambda a, b: a < b, "le": lambda a, b: a <= b, "gt": lambda a
              "ge": lambda a, b: a >= b, "eq": lambda a, b: a == b, "ne": lambda a, b: a != b}
 # The jump record that jumps when the relation is false.
 JUMP_WHEN_FALSE = {"lt": "GE", "le": "GT", "gt": "LE", "ge": "LT", "eq": "NE", "ne": "EQ"}
+# Internal errors of a compare or statement for which no evaluation order
+# fit the registers.
+UNPLACED = ("VOID", "X ? Y", "X ? 0")
 
 
 def wrap(value, type_name):
@@ -314,12 +319,10 @@ def build_case(rng, index, depth, statements):
     env = {}
     body = []
     for _ in range(statements):
-        before = len(case.globals) + len(case.locals)
         case.lines = []
         # Variables made while building take their initial values first.
         case.statement(_Env(env, case))
         body += case.lines
-        del before
     case.env = env
     lines = ['IR_HEADER 0 0x03 0 "cp8" "V4.9.10" "10 Feb 2011"', 'IR_FILE "case.c"']
     for var in case.globals:
@@ -411,6 +414,7 @@ def main():
     ap.add_argument("--work")
     ap.add_argument("--min-executed", type=float, default=0)
     ap.add_argument("--co8", action="store_true")
+    ap.add_argument("--max-unplaced", type=float, default=0)
     ap.add_argument("-v", action="store_true")
     args = ap.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="selcond")
@@ -418,7 +422,7 @@ def main():
     rng = random.Random(args.seed)
     irasm, cg8, run8 = (os.path.join(args.bin, n) for n in ("irasm", "cg8", "run8"))
 
-    cases, sources, failures, skipped = [], [], 0, {}
+    cases, sources, failures, skipped, unplaced = [], [], 0, {}, []
     for index in range(args.cases):
         case = build_case(rng, index, rng.randint(1, args.depth), rng.randint(1, args.statements))
         base = os.path.join(work, "t%d" % index)
@@ -433,6 +437,13 @@ def main():
         r = run([cg8] + ([] if args.co8 else ["-no"]) + ["-o", generated, base + ".ir"])
         if r.returncode != 0:
             text = (r.stdout + r.stderr).strip()
+            if any(("PANIC! " + what) in text for what in UNPLACED):
+                # Every evaluation order of an operand ran out of registers;
+                # the same operand fails as an expression statement too.
+                unplaced.append(index)
+                print("case %d: no evaluation order fits the registers (%s)\n  %s" % (
+                    index, text[text.find("PANIC!"):].strip(), case.tree))
+                continue
             if "not built yet" in text:
                 reason = text[text.find("PANIC!"):].strip()
                 skipped[reason] = skipped.get(reason, 0) + 1
@@ -493,10 +504,13 @@ def main():
         for case in cases:
             if case.index in bad:
                 print("case %d:\n  %s" % (case.index, case.tree))
-    print("%d cases, %d executed, %d left out, %d failures" % (args.cases, len(cases), sum(skipped.values()),
-                                                               failures))
+    print("%d cases, %d executed, %d left out, %d without an evaluation order, %d failures" % (
+        args.cases, len(cases), sum(skipped.values()), len(unplaced), failures))
     for reason, count in sorted(skipped.items()):
         print("  left out %d: %s" % (count, reason))
+    if len(unplaced) * 100 > args.max_unplaced * args.cases:
+        print("more than %g%% of the cases without an evaluation order" % args.max_unplaced)
+        return 1
     if len(cases) * 100 < args.min_executed * args.cases:
         print("fewer than %g%% of the cases executed" % args.min_executed)
         return 1
