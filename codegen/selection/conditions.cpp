@@ -366,14 +366,15 @@ bool gen_compare_branch(Generator& g, const BranchTarget& target, std::uint8_t r
   std::int32_t temp_offset = f.temp_offset;
   bool signed_order = is_signed_order(relation);
 
-  // Against 0, the code of the tree itself may leave the flags. An "and"
-  // with a constant is generated without its value (type 0 selects the
+  // Against 0, the code of the tree itself may leave the flags. A char
+  // "and" with a constant is generated without its value (type 0 selects the
   // void-context rows, such as bcp); other operations leave their value,
   // which is dropped.
   if (is_zero_constant(*right) && flags_of_tree_usable(*left, relation)) {
     if (signed_order) emit(g, " rvf;", 1);
     TypeWord type = left->source.type;
-    bool without_value = left->op == op_of(Op::IR_OP_AND) && is_constant_node(*left->right);
+    bool without_value = left->op == op_of(Op::IR_OP_AND) && is_constant_node(*left->right) &&
+                         type_code(type) <= TYPE_UCHAR;
     if (without_value) left->source.type = 0;
     RegisterSet after = gen_node(g, *left, 0x219E, free, 0);
     left->source.type = type;
