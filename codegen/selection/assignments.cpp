@@ -30,6 +30,11 @@ unsigned code_of(TypeWord type) { return type_code(type); }
 
 bool is_word(unsigned code) { return code == TYPE_INT || code == TYPE_UINT; }
 
+// Two types of one machine representation.
+bool same_width(const Generator& g, TypeWord a, TypeWord b) {
+  return g.types.representation[type_code(a)] == g.types.representation[type_code(b)];
+}
+
 // Stores into eeprom go through the writers of the run-time library: the
 // destination's address in X, the value in A, pushed, in Y with c_y or in
 // c_lreg. Columns: type code, near row, far row.
@@ -255,7 +260,12 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
   bool register_variable = left.is_leaf() && left.source.indirection == IND_VALUE && left.source.reg != REG_NONE &&
                            left.source.reg != REG_STACK_SLOT;
   std::uint16_t own = register_variable ? WANT_REGISTER : 0;
+  // A wide field's old value goes through XA: its pointer is better in Y.
+  RegisterSet saved_prefer = f.prefer_y;
+  unsigned field = code_of(left.source.type);
+  if (field == TYPE_BITS16 || field == TYPE_BITS32) f.prefer_y = SET_Y;
   RegisterSet after = gen_node(g, left, static_cast<std::uint16_t>(WANT_MEMORY | own), free, 0);
+  f.prefer_y = saved_prefer;
   if (after != 0) after = gen_node(g, right, MODE_CONSTANT, after, 0);
   if (after == 0) {
     restore_gen_state(g, snapshot);
@@ -266,6 +276,10 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
   bool far = (location_mode(g, left, after) & MODE_FAR) != 0;
   bool memory = at.indirection >= IND_MEMORY;
   std::int32_t step = right.result.offset;
+  // The old value in the node's own type: a cast between char and unsigned
+  // char (or int and unsigned) folded into the node keeps its signedness.
+  TypeWord value_type =
+      node.source.type != 0 && same_width(g, node.source.type, at.type) ? node.source.type : at.type;
   // The fast forms: the old value stays in a register that the update
   // passes through.
   if (!far && memory && is_constant_node(right)) {
@@ -279,7 +293,7 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
       else text = "MBa,L;F2Ba,R;MBL,a;F1Ba,R";
       if (expand_template(g, node, text, after)) {
         node.result = Location{};
-        node.result.type = at.type;
+        node.result.type = value_type;
         node.result.reg = REG_A;
         node.need |= NEED_HOLDS_RESULT;
         f.intact_registers &= static_cast<RegisterSet>(~SET_A);
@@ -298,7 +312,7 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
       if (expand_template(g, node, text, after)) {
         RegisterSet mask = y ? SET_Y : SET_X;
         node.result = Location{};
-        node.result.type = at.type;
+        node.result.type = value_type;
         node.result.reg = y ? REG_Y : REG_X;
         node.need |= NEED_HOLDS_RESULT;
         f.intact_registers &= static_cast<RegisterSet>(~mask);
@@ -374,6 +388,8 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
     }
   }
   node.result = old->result;
+  if (g.types.representation[code_of(node.source.type)] == g.types.representation[code_of(old->result.type)])
+    node.result.type = node.source.type;
   node.need |= NEED_HOLDS_RESULT;
   return static_cast<RegisterSet>(done & ~register_code_mask(node.result.reg));
 }

@@ -342,6 +342,8 @@ RegisterSet apply_row(Generator& g, TreeNode& node, const CodeRow& row, Register
   RegisterSet released = 0;
   if ((left.need & NEED_RELEASED) != 0) released |= register_code_mask(left.result.reg);
   if ((right.need & NEED_RELEASED) != 0) released |= register_code_mask(right.result.reg);
+  // A stack slot's SP is no register to give back.
+  released &= static_cast<RegisterSet>(~SET_STACK);
   auto after = static_cast<RegisterSet>(free | released);
 
   // 5. An assignment of a place to itself.

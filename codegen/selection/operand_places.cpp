@@ -133,7 +133,10 @@ bool choose_register(Generator& g, Location& temp, std::uint16_t want, RegisterS
   if (code <= TYPE_UINT || far) {
     bool wide = code == TYPE_INT || code == TYPE_BITS16 || code == TYPE_UINT || far;
     if ((want & MODE_INDEX_REGISTER) != 0 && (want & MODE_ACCUMULATOR) != 0 && wide && (x_free || y_free)) {
-      temp.reg = x_free ? (far ? REG_X_EXT : REG_X) : (far ? REG_Y_EXT : REG_Y);
+      // prefer_y steers this choice too (a wide bit-field's pointer leaves
+      // X to the field's value).
+      bool take_y = !x_free || ((f.prefer_y & SET_Y) != 0 && y_free);
+      temp.reg = take_y ? (far ? REG_Y_EXT : REG_Y) : (far ? REG_X_EXT : REG_X);
     } else if ((want & MODE_ACCUMULATOR) != 0 && (free & SET_A) != 0 && !far) {
       if (code <= TYPE_UCHAR) temp.reg = REG_A;
       else if (x_free) temp.reg = REG_XA;
@@ -325,7 +328,8 @@ RegisterSet force_location(Generator& g, TreeNode& node, std::uint16_t want, Reg
       bool address = (cls & (MODE_ADDRESS | MODE_OTHER)) != 0 && at.indirection == IND_VALUE;
       RegisterSet after = address ? add_offset_to_pointer(g, temp, node, free, want) : gen_move(g, temp, node, free);
       if (after == 0) return 0;
-      free = after;
+      // A destination's pointer that a copy of it was read through stays taken.
+      free = static_cast<RegisterSet>(after & ~f.reserved);
     }
     if ((want & WANT_DESTINATION) == 0) node.need |= NEED_HOLDS_RESULT;
     free &= static_cast<RegisterSet>(~register_mask(node));
