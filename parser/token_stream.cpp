@@ -72,6 +72,7 @@ TokenStream::~TokenStream() { parser_.input.set_token_cursor(nullptr); }
 
 const Token& TokenStream::next_token() {
   Source& s = source();
+  ++tokens_taken_;
   s.position = next_slot(s.position);
   Token& slot = s.ring[s.position];
   if (s.pushed_back > 0) {
@@ -90,6 +91,7 @@ const Token& TokenStream::next_token() {
 void TokenStream::unget_token() {
   Source& s = source();
   if (s.pushed_back >= TOKEN_LOOKAHEAD) parser_.diagnostics.fatal("token overflow");
+  --tokens_taken_;
   ++s.pushed_back;
   s.position = previous_slot(s.position);
   // The token before the one pushed back is the current one, unless the

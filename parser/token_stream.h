@@ -71,6 +71,9 @@ class TokenStream final : public TokenCursor {
   // input is skipped to the resynchronisation target when one is set. The
   // result is the token read: the expected one or the unexpected one.
   const Token& expect_token(TokenKind kind);
+  // Tokens read less tokens pushed back, over every source: a parse loop
+  // that sees no change after one round made no progress.
+  std::uint64_t tokens_taken() const { return tokens_taken_; }
 
   // Where expect_token goes on after a message, once: up to ";", the end
   // of the input or the kind (that token is used up); or, for braces, up
@@ -213,6 +216,7 @@ class TokenStream final : public TokenCursor {
   // sources below stay in place while others are stacked.
   std::deque<Source> sources_;
   std::optional<Resync> resync_;
+  std::uint64_t tokens_taken_ = 0;
   // The input is used up; no line is read again.
   bool input_ended_ = false;
   // The unexpected token that expect_token returns after skipping.

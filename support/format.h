@@ -8,6 +8,6 @@
 namespace support {
 
 [[gnu::format(printf, 1, 2)]] std::string format(const char* fmt, ...);
-std::string vformat(const char* fmt, std::va_list args);
+[[gnu::format(printf, 1, 0)]] std::string vformat(const char* fmt, std::va_list args);
 
 }  // namespace support

@@ -56,6 +56,10 @@ std::uint16_t read_type_descriptor(Generator& g, SymbolFlags& own_space, SymbolF
   unsigned code = t.code;
   if (code == TYPE_DOUBLE) code = TYPE_FLOAT;
   if (code == TYPE_BITS8 && t.bit_offset == 0 && t.width == 0) code = TYPE_BIT;
+  // A field lies inside its unit; the parser never writes another, so one
+  // that does not is a damaged input, not something to shift by.
+  const unsigned unit = code == TYPE_BITS8 ? 8 : code == TYPE_BITS16 ? 16 : code == TYPE_BITS32 ? 32 : 0;
+  if (unit != 0 && (t.width == 0 || t.bit_offset + t.width > unit)) internal_error(g, "BITFIELD");
   return make_type_word(code, t.bit_offset, t.width);
 }
 

@@ -201,7 +201,11 @@ StmtNode* Statements::parse_block(StmtNode* continue_target, StmtNode* break_tar
       break;
     }
     tokens.unget_token();
+    const std::uint64_t before = tokens.tokens_taken();
     StmtNode* s = parse_c_statement(continue_target, break_target, last);
+    // A token no statement can start with (a stray "]" or ")") has been
+    // reported and is still there: pass over it, or the block never ends.
+    if (tokens.tokens_taken() == before) tokens.next_token();
     if (last == nullptr)
       block->body = s;
     else

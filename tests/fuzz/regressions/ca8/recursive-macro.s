@@ -1,0 +1,4 @@
+m: macro
+ m
+ endm
+ m

@@ -1,0 +1,4 @@
+	ld a,(x)
+	jra L1
+L1:
+	ret

@@ -1,0 +1,3 @@
+#define f(x) f(x
+int a = f(1;
+/* open
