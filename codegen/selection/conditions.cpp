@@ -1,15 +1,19 @@
 #include "codegen/selection/conditions.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "codegen/function/branch_kinds.h"
 #include "codegen/generator.h"
 #include "codegen/output/formatter.h"
+#include "codegen/reader/names.h"
 #include "codegen/selection/assignments.h"
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
+#include "codegen/selection/special_patterns.h"
+#include "codegen/selection/templates.h"
 #include "include/ir_format.h"
 
 namespace codegen {
@@ -252,7 +256,156 @@ TreeNode* constant_leaf(Generator& g, TypeWord type, std::int32_t value) {
 std::uint16_t gen_jump_if(Generator& g, bool when_true, TreeNode* tree, std::uint16_t here, std::uint16_t target,
                           RegisterSet free);
 
+bool is_relational(std::uint8_t op) { return operator_position(op) >= 0; }
+
+bool is_condition(const TreeNode& node) {
+  return is_relational(node.op) || node.op == OP_NOT || node.op == OP_LOGAND || node.op == OP_LOGOR;
+}
+
+// A test against 0 with == or != whose value is one bit: 1 or 0 (the
+// conditional may have been written either way round).
+bool selects_one_and_zero(const TreeNode& node, bool& inverted) {
+  if (node.op != OP_COND || node.extra == nullptr || node.right == nullptr) return false;
+  if (!is_constant_node(*node.extra) || !is_constant_node(*node.right)) return false;
+  std::int32_t then_value = node.extra->source.offset;
+  std::int32_t else_value = node.right->source.offset;
+  if (then_value == 1 && else_value == 0) inverted = false;
+  else if (then_value == 0 && else_value == 1) inverted = true;
+  else return false;
+  return true;
+}
+
+// "==" or "!=" of two one-bit places, by btjt and btjf on both bits: the
+// first bit picks which test of the second decides.
+void gen_bit_compare_branch(Generator& g, const BranchTarget& target, bool equal, const BitPlace& left,
+                            const BitPlace& right) {
+  CurrentFunction& f = g.function;
+  auto text_of = [&](const BitPlace& place) {
+    std::string text = operand_text(g, place.byte, 0, OperandMode::byte);
+    if (place.bit != BitPlace::OBJECT) text += ",#" + std::to_string(place.bit);
+    return text;
+  };
+  std::string first = text_of(left);
+  std::string second = text_of(right);
+  std::uint16_t second_test = new_label(g);
+  std::uint16_t end = new_label(g);
+  // A bit test and branch: prefix, opcode, address and displacement.
+  constexpr std::uint32_t BIT_BRANCH_SIZE = 5;
+  std::string when_left_set = equal ? " btjt " : " btjf ";
+  std::string when_left_clear = equal ? " btjf " : " btjt ";
+  std::uint32_t start = g.code.buffer.fragment_start;
+  std::uint32_t size_before = f.code_size;
+  emit(g, " btjf " + first + "," + label_text(second_test) + ";", BIT_BRANCH_SIZE);
+  if (!target.slot) {
+    emit(g, when_left_set + second + "," + label_text(target.label) + ";", BIT_BRANCH_SIZE);
+    emit(g, " jra " + label_text(end) + ";", SHORT_BRANCH_SIZE);
+    append_code_text(g, label_text(second_test) + ":;");
+    emit(g, when_left_clear + second + "," + label_text(target.label) + ";", BIT_BRANCH_SIZE);
+    append_code_text(g, label_text(end) + ":;");
+    return;
+  }
+  // Each test that leaves for the target ends a fragment; a branch node
+  // adds the target's label to its text.
+  auto branch = [&](std::string_view test) {
+    emit(g, std::string(test) + second + ",", BIT_BRANCH_SIZE - 1);
+    end_code_fragment(g, start, f.code_size - size_before);
+    append_code_node(g, NODE_TEXT_BRANCH, target.block, 1);
+    ++g.code.blocks[static_cast<std::size_t>(target.block)].refs;
+    start = g.code.buffer.fragment_start;
+    size_before = f.code_size;
+  };
+  branch(when_left_set);
+  emit(g, " jra " + label_text(end) + ";", SHORT_BRANCH_SIZE);
+  append_code_text(g, label_text(second_test) + ":;");
+  branch(when_left_clear);
+  append_code_text(g, label_text(end) + ":;");
+  end_code_fragment(g, start, f.code_size - size_before);
+}
+
 }  // namespace
+
+std::optional<BitPlace> direct_bit_place(const TreeNode& node, bool whole_integer) {
+  const Location& at = node.source;
+  if (!node.is_leaf() || at.indirection != IND_MEMORY || at.reg != REG_NONE) return std::nullopt;
+  // The bit instructions reach neither far memory nor, without the
+  // library's writers, eeprom.
+  if ((at.flags & (LOC_FAR | SYM_EEPROM)) != 0 || (at.space & (SYM_FAR | SYM_EEPROM)) != 0) return std::nullopt;
+  BitPlace place;
+  place.byte = at;
+  place.byte.type = TYPE_UCHAR;
+  unsigned code = type_code(at.type);
+  if (code == TYPE_BIT) {
+    if ((at.flags & LOC_BIT) == 0 && !is_bit_symbol(at.name)) return std::nullopt;
+    place.bit = BitPlace::OBJECT;
+    return place;
+  }
+  if (is_bitfield_type(at.type) && bit_width(at.type) == 1) {
+    unsigned bytes = code == TYPE_BITS8 ? 1 : code == TYPE_BITS16 ? 2 : 4;
+    unsigned offset = bit_offset(at.type);
+    place.byte.offset += static_cast<std::int32_t>(bytes - 1 - offset / 8);
+    place.bit = static_cast<int>(offset % 8);
+    return place;
+  }
+  if (whole_integer && code >= TYPE_CHAR && code <= TYPE_UINT && code != TYPE_BITS16) {
+    // Bit 0 of the value: in its last byte.
+    if (code == TYPE_INT || code == TYPE_UINT) place.byte.offset += 1;
+    place.bit = 0;
+    return place;
+  }
+  return std::nullopt;
+}
+
+std::string bit_operand_template(const BitPlace& place, char letter) {
+  std::string text(1, letter);
+  if (place.bit != BitPlace::OBJECT) text += ",#" + std::to_string(place.bit);
+  return text;
+}
+
+RegisterSet gen_bit_from_condition(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  if ((want & WANT_VOID) == 0 || node.left == nullptr || node.right == nullptr) return 0;
+  bool assign = node.op == op_of(Op::IR_OP_ASSIGN);
+  bool or_assign = node.op == op_of(Op::IR_OP_OR_ASSIGN);
+  if (!assign && !or_assign && node.op != op_of(Op::IR_OP_AND_ASSIGN)) return 0;
+  std::optional<BitPlace> place = direct_bit_place(*node.left, or_assign);
+  if (!place) return 0;
+  TreeNode* condition = node.right;
+  bool inverted = false;
+  if (selects_one_and_zero(*condition, inverted)) condition = condition->left;
+  else if (!is_condition(*condition)) return 0;
+  CurrentFunction& f = g.function;
+  auto everything = static_cast<RegisterSet>(f.statement_registers | SET_VOID);
+  if ((free & everything) != everything) return 0;
+
+  // The destination is at a fixed address: no code of the condition can
+  // move it.
+  TreeNode* destination = new_tree_node(g);
+  destination->result = place->byte;
+  TreeNode* holder = new_tree_node(g);
+  holder->left = destination;
+  holder->right = destination;
+  std::string bit = bit_operand_template(*place, 'L');
+
+  LocalJumpScope scope(g);
+  f.recording_jumps = true;
+  // The value stored is 1 when the condition holds, unless inverted: the
+  // jump around a bset is taken when the value is 0, around a bres when 1.
+  bool clears = node.op == op_of(Op::IR_OP_AND_ASSIGN);
+  std::uint16_t skip = gen_jump_if(g, clears != inverted, condition, 0, 0, free);
+  if (skip == 0) return 0;
+  if (!expand_template(g, *holder, std::string(clears ? " bres " : " bset ") + bit, free)) return 0;
+  if (assign) {
+    std::uint16_t end = new_label(g);
+    emit(g, " jra " + label_text(end) + ";", SHORT_BRANCH_SIZE);
+    define_label(g, skip);
+    if (!expand_template(g, *holder, " bres " + bit, free)) return 0;
+    define_label(g, end);
+  } else {
+    define_label(g, skip);
+  }
+  shorten_local_jumps(g);
+  node.result = Location{};
+  return free;
+}
 
 void AdjustedConstant::restore() {
   if (node == nullptr) return;
@@ -361,6 +514,15 @@ bool gen_compare_branch(Generator& g, const BranchTarget& target, std::uint8_t r
   }
   left = compare->left;
   right = compare->right;
+  if (relation == JREQ || relation == JRNE) {
+    std::optional<BitPlace> left_bit = direct_bit_place(*left, false);
+    std::optional<BitPlace> right_bit = left_bit ? direct_bit_place(*right, false) : std::nullopt;
+    if (right_bit) {
+      adjusted.restore();
+      gen_bit_compare_branch(g, target, relation == JREQ, *left_bit, *right_bit);
+      return true;
+    }
+  }
   GenState snapshot;
   save_gen_state(g, snapshot);
   std::int32_t temp_offset = f.temp_offset;

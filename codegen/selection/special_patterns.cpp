@@ -258,10 +258,4 @@ RegisterSet gen_single_bit(Generator&, TreeNode&, std::uint16_t, RegisterSet) {
   return 0;
 }
 
-RegisterSet gen_bit_from_condition(Generator&, TreeNode&, std::uint16_t, RegisterSet) {
-  // Needs the conditional jumps of the condition code, which are not built
-  // yet; a condition as a value stops the run there.
-  return 0;
-}
-
 }  // namespace codegen

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "codegen/trees/tree_node.h"
 
@@ -22,6 +24,22 @@ bool same_tree(const Generator& g, const TreeNode& a, const TreeNode& b);
 RegisterSet gen_xy_add_sub(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
 RegisterSet gen_common_pointer(Generator& g, TreeNode& node, RegisterSet free);
 RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+// (conditions.cpp) A condition stored into a bit: bset and bres around the
+// condition's jumps.
 RegisterSet gen_bit_from_condition(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+
+// A one-bit place that the bit instructions reach: a byte at a fixed
+// address (far and eeprom memory excluded) and its bit number, or a bit
+// object, whose symbol names the bit. With whole_integer a char or int
+// counts too, by bit 0 of its value.
+struct BitPlace {
+  static constexpr int OBJECT = -1;
+  Location byte;
+  int bit = OBJECT;
+};
+std::optional<BitPlace> direct_bit_place(const TreeNode& node, bool whole_integer);
+// The operand letter of a template and, unless the place is a bit object,
+// ",#" and its bit number.
+std::string bit_operand_template(const BitPlace& place, char letter);
 
 }  // namespace codegen
