@@ -314,7 +314,9 @@ inline constexpr auto REMAINDER_ROWS = std::to_array<CodeRow>({
 // add (64 rows)
 inline constexpr auto ADD_ROWS = std::to_array<CodeRow>({
     implied(0x8f, 0x00, 0x00),  // a bit plus 0
-    row(0x8f, 0x0f, 0x00, " bcplBL"),
+    // A bit plus c is set unless c is -1 (a 16-bit -1: low and high byte
+    // 0xFF), which flips it; past the bset the rest is never reached.
+    row(0x8f, 0x0f, 0x00, "?9 bsetBL; jra $$;???4 bcplBL? bsetBL?"),
     special(0x8d, 0x0f, 0x81, 6, "3"),
     row(0x42, 0x01, 0x00, "F3BL"),
     row(0x82, 0x01, 0x00, "F3BL"),
@@ -387,7 +389,7 @@ inline constexpr auto ADD_ROWS = std::to_array<CodeRow>({
 inline constexpr auto SUBTRACT_ROWS = std::to_array<CodeRow>({
     implied(0x8f, 0x00, 0x00),  // a bit minus 0
     row(0x8f, 0x01, 0x00, " btjt L,T; bset L; jra $$;T: bres L"),
-    row(0x8f, 0x0f, 0x00, " bcplBL"),
+    row(0x8f, 0x0f, 0x00, " bsetBL"),  // a bit minus c, c neither 0 nor 1: never 0
     special(0x8d, 0x0f, 0x81, 6, "4"),
     row(0x42, 0x01, 0x00, "F4BL"),
     row(0x42, 0x0f, 0x00, "F2BL,R"),
@@ -668,7 +670,9 @@ inline constexpr auto AND_ROWS = std::to_array<CodeRow>({
 // exclusive or (18 rows)
 inline constexpr auto EXCLUSIVE_OR_ROWS = std::to_array<CodeRow>({
     implied(0x8f, 0x00, 0x00),  // a bit exclusive-or 0
-    row(0x8f, 0x0f, 0x00, " bcplBL"),
+    // A bit exclusive-or c is set unless c is 1, which flips it: whether the
+    // low byte less 1 or the high byte is not 0 (pop leaves the flags).
+    row(0x8f, 0x0f, 0x00, "P a;MBa,R;F4Ba;N3BBHR;E a; jrne T; bcplBL; jra $$;T: bsetBL"),
     special(0x8d, 0x0f, 0x81, 7, " bcpl"),
     special(0xed, 0x0f, 0x81, 7, "N4#"),
     row(0x42, 0xa2, 0x04, logic_a("4", "R")),

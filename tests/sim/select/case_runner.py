@@ -5,7 +5,7 @@ are read back and compared with the bytes the host model expects.
 
 A case provides: index, ir (the irasm text), describe(), data() (the
 assembly lines of its variables), symbols() (the names to make public),
-expected() ((name, bytes) pairs)."""
+expected() ((name, bytes) pairs; a name "0x..." is an absolute address)."""
 
 import os
 import subprocess
@@ -26,8 +26,10 @@ class Outcome:
         self.unplaced = []      # cases no evaluation order fits (VOID)
 
 
-def compile_cases(cases, bin_dir, work, prefix, co8=False, verbose=False):
-    """irasm, cg8 (with -no unless co8), co8 and ca8 for every case."""
+def compile_cases(cases, bin_dir, work, prefix, co8=False, verbose=False, unplaced=("VOID",)):
+    """irasm, cg8 (with -no unless co8), co8 and ca8 for every case. A case
+    that cg8 stops with one of the internal errors in unplaced (no
+    evaluation order fitted the registers) is listed, not failed."""
     out = Outcome()
     tool = {name: os.path.join(bin_dir, name) for name in ("irasm", "cg8", "co8", "ca8")}
     for case in cases:
@@ -43,10 +45,11 @@ def compile_cases(cases, bin_dir, work, prefix, co8=False, verbose=False):
         r = run([tool["cg8"]] + ([] if co8 else ["-no"]) + ["-o", generated, base + ".ir"])
         if r.returncode != 0:
             text = (r.stdout + r.stderr).strip()
-            if "PANIC! VOID" in text:
+            if any(("PANIC! " + what) in text for what in unplaced):
                 # Every evaluation order ran out of registers.
                 out.unplaced.append(case.index)
-                print("case %d: no evaluation order fits the registers (VOID)\n  %s" % (case.index, case.describe()))
+                print("case %d: no evaluation order fits the registers (%s)\n  %s" % (
+                    case.index, text[text.find("PANIC!"):].strip(), case.describe()))
                 continue
             if "not built yet" in text:
                 reason = text[text.find("PANIC!"):].strip()
@@ -74,6 +77,11 @@ def compile_cases(cases, bin_dir, work, prefix, co8=False, verbose=False):
     return out
 
 
+def dump_label(name):
+    """What run8 is asked to print: a symbol with its "_", or an address."""
+    return name if name.startswith("0x") else "_" + name
+
+
 def execute(out, bin_dir, work, steps_per_case):
     """Runs every compiled case in one simulator run and compares. Returns
     False when the run itself failed."""
@@ -91,7 +99,7 @@ def execute(out, bin_dir, work, steps_per_case):
         drive += ["\txdef\t_%s" % name for name in case.symbols()]
         drive += case.data()
         for name, data in case.expected():
-            command += ["-d", "_%s:%d" % (name, len(data))]
+            command += ["-d", "%s:%d" % (dump_label(name), len(data))]
     with open(path, "w") as f:
         f.write("\n".join(drive) + "\n")
     r = run(command)
@@ -100,12 +108,12 @@ def execute(out, bin_dir, work, steps_per_case):
         return False
     found = {}
     for line in r.stdout.splitlines():
-        if line.startswith("_") and ":" in line:
+        if (line.startswith("_") or line.startswith("0x")) and ":" in line:
             key, _, rest = line.partition(":")
-            found[key[1:]] = bytes(int(b, 16) for b in rest.split())
+            found[key] = bytes(int(b, 16) for b in rest.split())
     for case in cases:
         for name, data in case.expected():
-            got = found.get(name)
+            got = found.get(dump_label(name))
             if got != data:
                 out.failures += 1
                 print("case %d: %s expected %s found %s\n  %s" % (

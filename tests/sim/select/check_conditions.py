@@ -6,21 +6,30 @@ usage: check_conditions.py --bin BIN [--seed N] [--cases N] [--depth N]
 
 Each case is one function of intermediate code (built with irasm) holding
 a few statements over random conditions: relations (< <= > >= == !=)
-between operands of every integer type, of long and unsigned long and of
-far pointers, against variables and against constants at and around the
-type limits; their values as operands of !, && and || (with increments of
-counters inside them, so that short-circuit evaluation shows), as values
-assigned to variables, as the test of ?:, and as the tests of conditional
-jumps (if/else and counted loops). The operands are leaves and small
-arithmetic trees over globals, locals, pointees and array elements.
+between operands of every integer type, of long and unsigned long, of
+floats and of far pointers, against variables and against constants at and
+around the type limits; == and != between one-bit operands (bit objects and
+one-bit fields of char and int units); their values as operands of !, &&
+and || (with increments of counters and calls of counting functions inside
+them, so that short-circuit evaluation shows), as values assigned to
+variables and to bits (=, |= and &=, also through ?: selecting 1 and 0), as
+the test of ?:, and as the tests of conditional jumps (if/else and counted
+loops). The operands are leaves, calls and small arithmetic trees over
+globals, locals and pointees.
 
-cg8 turns each case into assembly; a driver calls every case function in
-turn on the simulator (run8) and then reads every variable back. The
+The callees are assembly functions of the driver: each returns its
+argument (in A or X) exclusive-or a constant of its own, or the constant
+alone without an argument, and counts its calls in a variable. Bit objects
+live at fixed addresses, one byte per case from BIT_BASE.
+
+cg8 turns each case into assembly; the shared runner (case_runner.py)
+calls every case function in turn on the simulator (run8) and then reads
+every variable back. The
 expected values come from the host model below of C on the 16-bit target
 (int 16 bits, two's complement wrapping; a relation compares its operands
 in their common type, unsigned types unsigned; && and || evaluate their
-right operand only when the left does not decide), never from our own
-output.
+right operand only when the left does not decide; floats compare as IEEE
+singles), never from our own output.
 
 A case that cg8 stops with an internal error naming a part not built yet
 is counted and left out (fewer executed cases than --min-executed percent
@@ -34,16 +43,17 @@ with -no. Exit status 0 when all pass, 1 otherwise.
 import argparse
 import os
 import random
-import subprocess
+import struct
 import sys
 import tempfile
 
-SIM_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+import case_runner
 
 # name: (size, signed, IR type)
 TYPES = {
     "char": (1, True, "char"), "uchar": (1, False, "uchar"), "int": (2, True, "int"), "uint": (2, False, "uint"),
     "long": (4, True, "long"), "ulong": (4, False, "ulong"), "fptr": (3, False, "ptr(0x3000)"),
+    "float": (4, True, "float"),
 }
 SMALL = ("char", "uchar", "int", "uint")
 ARITH = ("add", "sub", "and", "or", "xor", "mul")
@@ -53,10 +63,25 @@ RELATIONS = {"lt": lambda a, b: a < b, "le": lambda a, b: a <= b, "gt": lambda a
 JUMP_WHEN_FALSE = {"lt": "GE", "le": "GT", "gt": "LE", "ge": "LT", "eq": "NE", "ne": "EQ"}
 # Internal errors of a compare or statement for which no evaluation order
 # fit the registers.
-UNPLACED = ("VOID", "X ? Y", "X ? 0")
+UNPLACED = ("VOID", "X ? Y", "X ? 0", "? X", ": X")
+
+# The bytes of the cases' bit objects: at fixed addresses, since the test
+# loader leaves bit relocations to a linker; below the stack's reach.
+BIT_BASE = 0x1500
+BIT_BYTES = 0x100
+
+FLOAT_EDGES = (0.0, -0.0, 1.0, -1.0, 1.5, -2.25, 0.1, 100.0, -65536.5, 3.0e38, -3.0e38, 1.0e-38, float("inf"),
+               float("-inf"))
+
+
+def single(x):
+    """x rounded to an IEEE single."""
+    return struct.unpack(">f", struct.pack(">f", x))[0]
 
 
 def wrap(value, type_name):
+    if type_name == "float":
+        return single(value)
     size, signed, _ = TYPES[type_name]
     bits = 8 * size
     value &= (1 << bits) - 1
@@ -72,6 +97,47 @@ def edges(type_name):
     low = -(1 << (bits - 1)) if signed else 0
     values = [0, 1, 2, -1, top, top - 1, low, low + 1, 0x7F, 0x80, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF]
     return [wrap(v, type_name) for v in values]
+
+
+class Bit:
+    """A one-bit operand: bit n of a holder (a byte of bit objects, or the
+    char or int unit of one-bit fields)."""
+
+    def __init__(self, holder, n, value):
+        self.holder, self.n, self.value = holder, n, value
+
+    def leaf(self):
+        h = self.holder
+        if h.kind == "object":
+            return '(leaf bits8(0,0) obj"%s_%d"[abs,bit] 0 memory 1)' % (h.name, self.n)
+        unit = "bits8" if h.size == 1 else "bits16"
+        return '(leaf %s(%d,1) obj"%s" 0 memory 1)' % (unit, self.n, h.name)
+
+
+class BitHolder:
+    def __init__(self, name, kind, size, address=None):
+        self.name, self.kind, self.size, self.address = name, kind, size, address
+        self.bits = []
+
+
+class Callee:
+    """An assembly function: returns its argument (or 0) exclusive-or mask
+    in its type and counts its calls in a char variable."""
+
+    def __init__(self, name, type_name, argument, mask, counter):
+        self.name, self.type, self.argument, self.mask, self.counter = name, type_name, argument, mask, counter
+
+    def code(self):
+        lines = ["_%s:" % self.name]
+        if TYPES[self.type][0] == 1:
+            lines.append("\tld\ta,#%d" % self.mask if not self.argument else "\txor\ta,#%d" % self.mask)
+        elif not self.argument:
+            lines.append("\tldw\tx,#%d" % self.mask)
+        else:
+            lines += ["\tld\ta,xl", "\txor\ta,#%d" % (self.mask & 0xFF), "\tld\txl,a", "\tld\ta,xh",
+                      "\txor\ta,#%d" % (self.mask >> 8), "\tld\txh,a"]
+        lines += ["\tinc\t_%s" % self.counter.name, "\tret"]
+        return lines
 
 
 class Var:
@@ -91,10 +157,12 @@ class Var:
 
 def type_of(node):
     kind = node[0]
-    if kind in ("rel", "not", "and", "or"):
+    if kind in ("rel", "not", "and", "or", "brel"):
         return "int"
     if kind in ("var", "deref"):
         return node[1].type
+    if kind == "bit":
+        return "bit"
     return node[1]
 
 
@@ -106,7 +174,21 @@ def ir_of(node):
         var, pointer = node[1], node[2]
         return '(deref %s (leaf ptr(0) obj"%s" 0 memory 1))' % (TYPES[var.type][2], pointer)
     if kind == "const":
+        if node[1] == "float":
+            if node[2] == 0 and str(node[2])[0] != "-":
+                return "(leaf int - 0 memory 0)"
+            return "(leaf float@0x8000 @%d 0 memory 1)" % node[3]
         return "(leaf %s - %d memory 0)" % (TYPES[node[1]][2], node[2])
+    if kind == "bit":
+        return node[1].leaf()
+    if kind == "brel":
+        return "(%s int %s %s)" % (node[1], node[2][1].leaf(), node[3][1].leaf())
+    if kind == "call":
+        callee = node[2]
+        function = '(leaf ptr(0x0800)@0x0800 fn"%s" 0 memory 1)' % callee.name
+        if node[3] is None:
+            return "(call_noargs %s %s)" % (TYPES[node[1]][2], function)
+        return "(call %s %s %s)" % (TYPES[node[1]][2], function, ir_of(node[3]))
     if kind == "bin":
         return "(%s %s %s %s)" % (node[2], node[1], ir_of(node[3]), ir_of(node[4]))
     if kind == "cast":
@@ -126,10 +208,17 @@ def ir_of(node):
 
 def evaluate(node, env):
     kind = node[0]
-    if kind in ("var", "deref"):
+    if kind in ("var", "deref", "bit"):
         return env[id(node[1])]
     if kind == "const":
         return node[2]
+    if kind == "brel":
+        return 1 if RELATIONS[node[1]](env[id(node[2][1])], env[id(node[3][1])]) else 0
+    if kind == "call":
+        callee = node[2]
+        argument = evaluate(node[3], env) if node[3] is not None else 0
+        env[id(callee.counter)] = wrap(env[id(callee.counter)] + 1, "uchar")
+        return wrap(argument ^ callee.mask, node[1])
     if kind == "bin":
         a, b = evaluate(node[3], env), evaluate(node[4], env)
         v = {"add": a + b, "sub": a - b, "and": a & b, "or": a | b, "xor": a ^ b, "mul": a * b}[node[2]]
@@ -157,6 +246,7 @@ class Case:
     def __init__(self, rng, index, depth):
         self.rng, self.index, self.depth = rng, index, depth
         self.globals, self.locals, self.pointers = [], [], []
+        self.callees, self.pool, self.bit_holders = [], [], []
         self.frame = 0
         self.lines = []
         self.label = 1
@@ -169,6 +259,10 @@ class Case:
         return self.label
 
     def value_of(self, type_name):
+        if type_name == "float":
+            if self.rng.random() < 0.6:
+                return single(self.rng.choice(FLOAT_EDGES))
+            return single(self.rng.uniform(-1000, 1000))
         if self.rng.random() < 0.5:
             return self.rng.choice(edges(type_name))
         return wrap(self.rng.getrandbits(8 * TYPES[type_name][0]), type_name)
@@ -188,14 +282,53 @@ class Case:
 
     # -- operands and conditions ---------------------------------------
 
-    def constant(self, type_name):
-        return ("const", type_name, self.value_of(type_name))
+    def constant(self, type_name, value=None):
+        value = self.value_of(type_name) if value is None else value
+        if type_name == "float":
+            # As the parser writes a float constant: already a single.
+            value = single(value)
+            # A float constant lives in the constant pool under a label.
+            label = 2000 + 2 * len(self.pool)
+            self.pool.append((label, value))
+            return ("const", "float", value, label)
+        return ("const", type_name, value)
+
+    def bit(self):
+        """A one-bit operand: a new bit of one of the case's holders, or one
+        already made."""
+        rng = self.rng
+        made = [b for h in self.bit_holders for b in h.bits]
+        if made and rng.random() < 0.4:
+            return ("bit", rng.choice(made))
+        kind = rng.choice(["object", "char", "int"])
+        holder = next((h for h in self.bit_holders if h.kind == kind), None)
+        if holder is None:
+            size = 2 if kind == "int" else 1
+            address = BIT_BASE + self.index if kind == "object" else None
+            holder = BitHolder(self.name("b" if kind == "object" else "u%s" % kind), kind, size, address)
+            self.bit_holders.append(holder)
+        free = [n for n in range(8 * holder.size) if n not in [b.n for b in holder.bits]]
+        if not free:
+            return ("bit", rng.choice(holder.bits))
+        bit = Bit(holder, rng.choice(free), rng.randrange(2))
+        holder.bits.append(bit)
+        return ("bit", bit)
+
+    def call(self, type_name, depth):
+        counter = self.new_var("uchar", local=False, value=self.rng.randrange(200))
+        argument = depth > 0 and self.rng.random() < 0.6
+        mask = self.rng.randrange(1 << (8 * TYPES[type_name][0]))
+        callee = Callee(self.name("f%d" % len(self.callees)), type_name, argument, mask, counter)
+        self.callees.append(callee)
+        return ("call", type_name, callee, self.operand(type_name, depth - 1) if argument else None)
 
     def operand(self, type_name, depth):
         rng = self.rng
         r = rng.random()
         if type_name not in SMALL:
             return self.constant(type_name) if r < 0.35 else ("var", self.new_var(type_name))
+        if r < 0.08:
+            return self.call(type_name, depth)
         if r < 0.3:
             return self.constant(type_name)
         if r < 0.4 and type_name in ("int", "uint"):
@@ -221,11 +354,16 @@ class Case:
 
     def relation(self, depth):
         rng = self.rng
+        if rng.random() < 0.1:
+            return ("brel", rng.choice(["eq", "ne"]), self.bit(), self.bit())
         type_name = rng.choice(list(TYPES) + list(SMALL))
         a = self.operand(type_name, depth)
         if rng.random() < 0.45:
             # Around the limits of the type, where constants are adjusted.
-            b = ("const", type_name, rng.choice(edges(type_name)))
+            if type_name == "float":
+                b = self.constant("float", rng.choice(FLOAT_EDGES))
+            else:
+                b = ("const", type_name, rng.choice(edges(type_name)))
         else:
             b = self.operand(type_name, depth)
         if rng.random() < 0.2:
@@ -236,6 +374,9 @@ class Case:
         rng = self.rng
         r = rng.random()
         if depth <= 0 or r < 0.45:
+            if r < 0.03:
+                # A bit as a condition.
+                return self.bit()
             if r < 0.08 and depth > 0:
                 # A plain value as a condition.
                 return self.operand(rng.choice(SMALL), depth - 1)
@@ -252,6 +393,9 @@ class Case:
     def statement(self, env):
         rng = self.rng
         r = rng.random()
+        if r < 0.15:
+            self.bit_statement(env)
+            return
         if r < 0.35:
             # r = condition, or r = condition ? a : b
             type_name = rng.choice(SMALL)
@@ -283,7 +427,8 @@ class Case:
             else:
                 cond = self.condition(self.depth)
                 taken = evaluate(cond, env)
-                zero = "(leaf %s - 0 memory 0)" % TYPES[type_of(cond)][2]
+                zero_type = type_of(cond)
+                zero = "(leaf %s - 0 memory 0)" % ("int" if zero_type in ("bit", "float") else TYPES[zero_type][2])
                 self.lines.append("IR_JUMP_EQ %d %s %s" % (skip, ir_of(cond), zero))
             self.eval_line("(assign int %s (leaf int - 1 memory 0))" % target.leaf())
             self.lines.append("IR_JUMP %d" % end)
@@ -313,6 +458,36 @@ class Case:
         env[id(total)] = wrap(total.value + count * step.value, "int")
         env[id(step)] = step.value
 
+    def bit_statement(self, env):
+        """b = c, b |= c, b &= c for a bit b (and |= for a char or int);
+        c a condition, perhaps as c ? 1 : 0 or c ? 0 : 1."""
+        rng = self.rng
+        op = rng.choice(["assign", "or_assign", "and_assign"])
+        cond = self.condition(self.depth)
+        if cond[0] not in ("rel", "not", "and", "or", "brel"):
+            # A value stored into a one-bit field keeps its low bit: made a
+            # test, it is a condition.
+            cond = ("not", ("not", cond))
+        value = evaluate(cond, env)
+        text = ir_of(cond)
+        if rng.random() < 0.3:
+            inverted = rng.random() < 0.5
+            text = "(cond int %s (leaf int - %d memory 0) (leaf int - %d memory 0))" % (
+                text, 0 if inverted else 1, 1 if inverted else 0)
+            value = 1 - value if inverted else value
+        if op == "or_assign" and rng.random() < 0.3:
+            type_name = rng.choice(SMALL)
+            target = self.new_var(type_name, local=False)
+            old = env[id(target)]
+            env[id(target)] = wrap(old | value, type_name)
+            self.eval_line("(or_assign %s %s %s)" % (TYPES[type_name][2], target.leaf(), text))
+            return
+        bit = self.bit()[1]
+        type_text = bit.leaf().split()[1]
+        old = env[id(bit)]
+        env[id(bit)] = {"assign": value, "or_assign": old | value, "and_assign": old & value}[op]
+        self.eval_line("(%s %s %s %s)" % (op, type_text, bit.leaf(), text))
+
 
 def build_case(rng, index, depth, statements):
     case = Case(rng, index, depth)
@@ -329,11 +504,26 @@ def build_case(rng, index, depth, statements):
         lines.append('IR_XREF obj"%s" 0 %d' % (var.name, TYPES[var.type][0]))
     for p, _ in case.pointers:
         lines.append('IR_XREF obj"%s" 0 2' % p)
+    for callee in case.callees:
+        lines.append('IR_XREF fn"%s" 0x0800 0' % callee.name)
+    for holder in case.bit_holders:
+        holder.noise = rng.getrandbits(8 * holder.size)
+        if holder.kind != "object":
+            lines.append('IR_XREF obj"%s" 0 %d' % (holder.name, holder.size))
+            continue
+        lines.append('IR_EQUATE 0 obj"%s"[abs] %d' % (holder.name, holder.address))
+        for bit in holder.bits:
+            lines.append('IR_EQUATE 0 obj"%s_%d"[abs,bit] %d' % (holder.name, bit.n, 8 * holder.address + bit.n))
     lines.append('IR_XDEF fn"t%d" 0x800 0' % index)
     lines.append('IR_FUNCTION_BEGIN fn"t%d" 0x800 0' % index)
     lines.append("IR_LINE_RANGE 1 2")
     if case.frame:
         lines.append("IR_FRAME_SIZE %d" % -case.frame)
+    for holder in case.bit_holders:
+        if holder.kind == "object":
+            # No data lies at a fixed address: the case sets its byte.
+            lines.append('IR_EVAL (assign uchar (leaf uchar obj"%s"[abs] 0 memory 1) (leaf uchar - %d memory 0))' % (
+                holder.name, holder_bytes(holder, {})[0]))
     for k, var in enumerate(case.locals):
         var.keep = case.name("l%d" % k)
         lines.append('IR_XREF obj"%s" 0 %d' % (var.keep, TYPES[var.type][0]))
@@ -345,6 +535,8 @@ def build_case(rng, index, depth, statements):
         lines.append('IR_EVAL (assign %s (leaf %s obj"%s" 0 memory 1) %s)' % (ir_type, ir_type, var.keep, var.leaf()))
     lines.append("IR_RETURN")
     lines.append("IR_FUNCTION_END")
+    for label, value in case.pool:
+        lines += ["IR_POOL_LABEL 0 0x0000 @%d" % label, "IR_FLOAT_ITEM 4 %r" % value, "IR_DATA_END"]
     case.ir = "\n".join(lines) + "\n"
     case.tree = "\n  ".join(body)
     return case
@@ -367,6 +559,10 @@ class _Env(dict):
             for _, var in self.case.pointers:
                 if id(var) == key:
                     self.store[key] = var.value
+            for holder in self.case.bit_holders:
+                for bit in holder.bits:
+                    if id(bit) == key:
+                        self.store[key] = bit.value
 
     def __getitem__(self, key):
         self._init(key)
@@ -377,6 +573,8 @@ class _Env(dict):
 
 
 def byte_string(value, type_name):
+    if type_name == "float":
+        return struct.pack(">f", value)
     size = TYPES[type_name][0]
     return (value & ((1 << (8 * size)) - 1)).to_bytes(size, "big")
 
@@ -388,7 +586,24 @@ def data_lines(case):
         out.append("_%s:\tdc.b\t%s" % (name, ",".join(str(b) for b in byte_string(var.value, var.type))))
     for pointer, target in case.pointers:
         out.append("_%s:\tdc.w\t_%s" % (pointer, target.name))
+    for holder in case.bit_holders:
+        if holder.kind != "object":
+            out.append("_%s:\tdc.b\t%s" % (holder.name, ",".join(str(b) for b in holder_bytes(holder, {}))))
+    if case.callees:
+        out.append("\tswitch\t.text")
+        for callee in case.callees:
+            out += callee.code()
+        out.append("\tswitch\t.data")
     return out
+
+
+def holder_bytes(holder, env):
+    """A bit holder's bytes: its noise with each bit's value (from env, else
+    the initial one)."""
+    value = holder.noise
+    for bit in holder.bits:
+        value = (value & ~(1 << bit.n)) | (env.get(id(bit), bit.value) << bit.n)
+    return value.to_bytes(holder.size, "big")
 
 
 def expected(case):
@@ -397,11 +612,34 @@ def expected(case):
         name = var.name if var.kind != "local" else var.keep
         final = case.env.get(id(var), var.value)
         result.append((name, byte_string(final, var.type)))
+    for holder in case.bit_holders:
+        name = "0x%04x" % holder.address if holder.kind == "object" else holder.name
+        result.append((name, holder_bytes(holder, case.env)))
     return result
 
 
-def run(command, **kw):
-    return subprocess.run(command, capture_output=True, text=True, **kw)
+class CompiledCase:
+    """A case as the shared runner (case_runner.py) takes it."""
+
+    def __init__(self, case):
+        self.case = case
+        self.index = case.index
+        self.ir = case.ir
+
+    def describe(self):
+        return self.case.tree
+
+    def data(self):
+        return data_lines(self.case)
+
+    def symbols(self):
+        case = self.case
+        names = [v.name if v.kind != "local" else v.keep for v in case.globals + case.locals]
+        return names + [p for p, _ in case.pointers] + [c.name for c in case.callees] + [
+            holder.name for holder in case.bit_holders if holder.kind != "object"]
+
+    def expected(self):
+        return expected(self.case)
 
 
 def main():
@@ -417,104 +655,17 @@ def main():
     ap.add_argument("--max-unplaced", type=float, default=0)
     ap.add_argument("-v", action="store_true")
     args = ap.parse_args()
+    if args.cases > BIT_BYTES:
+        sys.exit("at most %d cases: each has a byte of bit objects" % BIT_BYTES)
     work = args.work or tempfile.mkdtemp(prefix="selcond")
     os.makedirs(work, exist_ok=True)
     rng = random.Random(args.seed)
-    irasm, cg8, run8 = (os.path.join(args.bin, n) for n in ("irasm", "cg8", "run8"))
-
-    cases, sources, failures, skipped, unplaced = [], [], 0, {}, []
-    for index in range(args.cases):
-        case = build_case(rng, index, rng.randint(1, args.depth), rng.randint(1, args.statements))
-        base = os.path.join(work, "t%d" % index)
-        with open(base + ".txt", "w") as f:
-            f.write(case.ir)
-        r = run([irasm, base + ".txt", "-o", base + ".ir"])
-        if r.returncode != 0:
-            print("case %d: irasm failed: %s\n  %s" % (index, r.stderr.strip(), case.tree))
-            failures += 1
-            continue
-        generated = base + (".cg.s" if args.co8 else ".s")
-        r = run([cg8] + ([] if args.co8 else ["-no"]) + ["-o", generated, base + ".ir"])
-        if r.returncode != 0:
-            text = (r.stdout + r.stderr).strip()
-            if any(("PANIC! " + what) in text for what in UNPLACED):
-                # Every evaluation order of an operand ran out of registers;
-                # the same operand fails as an expression statement too.
-                unplaced.append(index)
-                print("case %d: no evaluation order fits the registers (%s)\n  %s" % (
-                    index, text[text.find("PANIC!"):].strip(), case.tree))
-                continue
-            if "not built yet" in text:
-                reason = text[text.find("PANIC!"):].strip()
-                skipped[reason] = skipped.get(reason, 0) + 1
-                if args.v:
-                    print("case %d left out: %s" % (index, reason))
-                continue
-            print("case %d: cg8 failed: %s\n  %s" % (index, text, case.tree))
-            failures += 1
-            continue
-        if args.co8:
-            r = run([os.path.join(args.bin, "co8"), "-o", base + ".s", generated])
-            if r.returncode != 0:
-                print("case %d: co8 failed: %s\n  %s" % (index, (r.stdout + r.stderr).strip(), case.tree))
-                failures += 1
-                continue
-        r = run([os.path.join(args.bin, "ca8"), "-i", SIM_DIR, "-o", base + ".o", base + ".s"])
-        if r.returncode != 0:
-            print("case %d: ca8 refused the code: %s\n  %s" % (index, (r.stdout + r.stderr).strip(), case.tree))
-            failures += 1
-            continue
-        cases.append(case)
-        sources.append(base + ".o")
-
-    if cases:
-        drive = ["\tswitch\t.text", "\txdef\t_main", "_main:"]
-        for case in cases:
-            drive += ["\txref\t_t%d" % case.index, "\tcall\t_t%d" % case.index]
-        drive += ["\tclrw\tx", "\tret", "\tswitch\t.data"]
-        dumps = []
-        for case in cases:
-            names = [v.name if v.kind != "local" else v.keep for v in case.globals + case.locals]
-            drive += ["\txdef\t_%s" % n for n in names + [p for p, _ in case.pointers]]
-            drive += data_lines(case)
-            dumps += [(case, name, data) for name, data in expected(case)]
-        drive_path = os.path.join(work, "drive.s")
-        with open(drive_path, "w") as f:
-            f.write("\n".join(drive) + "\n")
-        command = [run8, drive_path] + sources + ["--steps", str(200000 + 40000 * len(cases))]
-        for _, name, data in dumps:
-            command += ["-d", "_%s:%d" % (name, len(data))]
-        r = run(command)
-        if r.returncode != 0:
-            print("run8 failed: %s" % r.stderr.strip())
-            return 1
-        found = {}
-        for line in r.stdout.splitlines():
-            if line.startswith("_") and ":" in line:
-                key, _, rest = line.partition(":")
-                found[key[1:]] = bytes(int(b, 16) for b in rest.split())
-        bad = set()
-        for case, name, data in dumps:
-            got = found.get(name)
-            if got != data:
-                failures += 1
-                print("case %d: %s expected %s found %s" % (case.index, name, data.hex(),
-                                                           got.hex() if got is not None else "nothing"))
-                bad.add(case.index)
-        for case in cases:
-            if case.index in bad:
-                print("case %d:\n  %s" % (case.index, case.tree))
-    print("%d cases, %d executed, %d left out, %d without an evaluation order, %d failures" % (
-        args.cases, len(cases), sum(skipped.values()), len(unplaced), failures))
-    for reason, count in sorted(skipped.items()):
-        print("  left out %d: %s" % (count, reason))
-    if len(unplaced) * 100 > args.max_unplaced * args.cases:
-        print("more than %g%% of the cases without an evaluation order" % args.max_unplaced)
+    cases = [CompiledCase(build_case(rng, index, rng.randint(1, args.depth), rng.randint(1, args.statements)))
+             for index in range(args.cases)]
+    out = case_runner.compile_cases(cases, args.bin, work, "t", args.co8, args.v, UNPLACED)
+    if not case_runner.execute(out, args.bin, work, 60000):
         return 1
-    if len(cases) * 100 < args.min_executed * args.cases:
-        print("fewer than %g%% of the cases executed" % args.min_executed)
-        return 1
-    return 1 if failures else 0
+    return case_runner.summary(out, args.cases, args.min_executed, args.max_unplaced)
 
 
 if __name__ == "__main__":
