@@ -17,6 +17,30 @@ def run(command, **kw):
     return subprocess.run(command, capture_output=True, text=True, **kw)
 
 
+class CompiledCase:
+    """A generated case as the runner takes it: the case's index, IR text
+    and tree (for describe), with the checker's functions that give its
+    data lines, public names and expected bytes."""
+
+    def __init__(self, case, data, symbols, expected):
+        self.case = case
+        self.index = case.index
+        self.ir = case.ir
+        self._data, self._symbols, self._expected = data, symbols, expected
+
+    def describe(self):
+        return self.case.tree
+
+    def data(self):
+        return self._data(self.case)
+
+    def symbols(self):
+        return self._symbols(self.case)
+
+    def expected(self):
+        return self._expected(self.case)
+
+
 class Outcome:
     def __init__(self):
         self.executed = []      # the cases run on the simulator

@@ -618,28 +618,10 @@ def expected(case):
     return result
 
 
-class CompiledCase:
-    """A case as the shared runner (case_runner.py) takes it."""
-
-    def __init__(self, case):
-        self.case = case
-        self.index = case.index
-        self.ir = case.ir
-
-    def describe(self):
-        return self.case.tree
-
-    def data(self):
-        return data_lines(self.case)
-
-    def symbols(self):
-        case = self.case
-        names = [v.name if v.kind != "local" else v.keep for v in case.globals + case.locals]
-        return names + [p for p, _ in case.pointers] + [c.name for c in case.callees] + [
-            holder.name for holder in case.bit_holders if holder.kind != "object"]
-
-    def expected(self):
-        return expected(self.case)
+def names_of(case):
+    names = [v.name if v.kind != "local" else v.keep for v in case.globals + case.locals]
+    return names + [p for p, _ in case.pointers] + [c.name for c in case.callees] + [
+        holder.name for holder in case.bit_holders if holder.kind != "object"]
 
 
 def main():
@@ -660,7 +642,8 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="selcond")
     os.makedirs(work, exist_ok=True)
     rng = random.Random(args.seed)
-    cases = [CompiledCase(build_case(rng, index, rng.randint(1, args.depth), rng.randint(1, args.statements)))
+    cases = [case_runner.CompiledCase(build_case(rng, index, rng.randint(1, args.depth),
+                                                 rng.randint(1, args.statements)), data_lines, names_of, expected)
              for index in range(args.cases)]
     out = case_runner.compile_cases(cases, args.bin, work, "t", args.co8, args.v, UNPLACED)
     if not case_runner.execute(out, args.bin, work, 60000):

@@ -336,25 +336,8 @@ def names_of(case):
     return names
 
 
-class CompiledCase:
-    """A case as the common runner sees it."""
-
-    def __init__(self, case):
-        self.case = case
-        self.index = case.index
-        self.ir = case.ir
-
-    def describe(self):
-        return self.case.tree
-
-    def data(self):
-        return data_lines(self.case)
-
-    def symbols(self):
-        return names_of(self.case)
-
-    def expected(self):
-        return [(name, data) for name, data, _, _ in expected_bytes(self.case)]
+def expected_pairs(case):
+    return [(name, data) for name, data, _, _ in expected_bytes(case)]
 
 
 def main():
@@ -372,7 +355,8 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="selexpr")
     os.makedirs(work, exist_ok=True)
     rng = random.Random(args.seed)
-    cases = [CompiledCase(build_case(rng, index, rng.randint(1, args.depth))) for index in range(args.cases)]
+    cases = [case_runner.CompiledCase(build_case(rng, index, rng.randint(1, args.depth)), data_lines, names_of,
+                                      expected_pairs) for index in range(args.cases)]
     out = case_runner.compile_cases(cases, args.bin, work, "t", args.co8, args.v)
     if any("move_by_table not built yet" in reason for reason in out.skipped):
         # Every move goes through the move tables: without them nothing runs.
