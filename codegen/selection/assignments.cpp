@@ -137,7 +137,9 @@ RegisterSet gen_assign(Generator& g, TreeNode& node, std::uint16_t want, Registe
   // A row with the destination in place.
   restore_gen_state(g, snapshot);
   left.result = destination;
-  bool eeprom = (destination.flags & SYM_EEPROM) != 0;
+  // Bit-fields in eeprom have rows of their own (the bit-field handlers
+  // write them through the library's byte writers).
+  bool eeprom = (destination.flags & SYM_EEPROM) != 0 && !is_bitfield_type(node.source.type);
   bool volatile_word = !assign && is_word(code_of(destination.type)) && (destination.flags & SYM_VOLATILE) != 0 &&
                        plain_memory(destination);
   const CodeRow* row = nullptr;

@@ -11,10 +11,13 @@
 #include "codegen/selection/bitfield_handlers.h"
 
 #include <bit>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "codegen/generator.h"
 #include "codegen/selection/code_rows.h"
+#include "codegen/selection/templates.h"
 #include "include/ir_format.h"
 
 namespace codegen {
@@ -121,15 +124,6 @@ bool is_far(const Location& at) {
 }
 bool is_eeprom(const Location& at) { return (at.flags & SYM_EEPROM) != 0; }
 
-// A writer into eeprom goes through the library's byte writers.
-enum class Access : std::uint8_t { read, write };
-
-void refuse_unbuilt(Generator& g, const Location& at, std::string_view handler, Access access) {
-  if (is_far(at)) internal_error(g, std::string(handler) + " of a far bit-field not built yet");
-  if (access == Access::write && is_eeprom(at))
-    internal_error(g, std::string(handler) + " of an eeprom bit-field not built yet");
-}
-
 // Text being built for one handler: pieces end in ";", the last one is
 // dropped at the end (the expander ends every template itself).
 class Text {
@@ -201,14 +195,396 @@ void pointer_into_x(Text& t, const Location& at, char letter) {
   if (at.indirection >= IND_POINTER) t.add(std::string("&") + letter);
 }
 
+// The field's value out of A (a char unit's byte, the field from bit
+// `offset` up): shifted down and masked.
+void extract_from_a(Text& t, const Field& f, unsigned offset, unsigned end) {
+  t.add(shift_a_right(offset));
+  bool clean = end == 8 && shift_is_plain(offset);
+  if ((f.ones & 0xFFu) != 0xFF && !clean) t.add("N1#" + number(f.ones & 0xFFu) + "I;");
+}
+
+// The field's value out of the unit's word in X, into XA (9 bits or more)
+// or A.
+void extract_from_x(Text& t, const Field& f) {
+  unsigned offset = f.offset;
+  if (f.width >= 9) {
+    for (unsigned i = 0; i < offset; ++i) t.add("D2Wx;");
+    t.add("Arx,a;");
+    unsigned high = (f.ones >> 8) & 0xFFu;
+    if (high != 0xFF && f.offset + f.width != 16) t.add("A a,xl;N1#" + number(high) + "I;A a,xl;");
+    return;
+  }
+  unsigned end = offset + f.width;
+  while (end > 8) {
+    t.add("D2Wx;");
+    --end;
+    --offset;
+  }
+  t.add("MBa,xl;QWx;");
+  extract_from_a(t, f, offset, end);
+}
+
+// The field's value (A, or XA for a 16-bit unit's field) shifted to its
+// place in the unit; for a 16-bit unit XL then holds the unit's high byte.
+// Returns false when the value is not where the shift needs it.
+bool shift_into_place(Text& t, const Field& f, std::uint8_t value) {
+  unsigned low = f.mask & 0xFFu;
+  unsigned high = f.unit == 16 ? (f.mask >> 8) & 0xFFu : 0;
+  if (high == 0) {
+    t.add(shift_a_left(f.offset));
+  } else if (low == 0) {
+    t.add(shift_a_left(f.offset - 8));
+  } else {
+    if (value != REG_XA) return false;
+    if (f.offset == 7) {
+      t.add("D2Wx;D3Ba;MBxl,a;QBa;D3Ba;");
+    } else {
+      for (unsigned i = 0; i < f.offset; ++i) t.add("D4Ba;D5Wx;");
+    }
+  }
+  return true;
+}
+
+// The bytes of a unit in far memory. At a far address each byte is read and
+// written with ldf and the extended address; behind a far pointer the
+// pointer is parked whole in c_x or c_y (its low word behind the page byte)
+// and ldf ([c_x.e],x) reaches a byte with its offset in the index register.
+// The bit instructions reach no far byte.
+class FarUnit {
+ public:
+  FarUnit(Generator& g, const Location& at, const Field& f, bool x_taken) : f_(f) {
+    if (at.reg == REG_NONE && at.indirection <= IND_MEMORY) {
+      fixed_ = true;
+      return;
+    }
+    bool in_pair = (at.reg == REG_X_EXT || at.reg == REG_Y_EXT) && at.indirection == IND_MEMORY && at.name.empty();
+    if (in_pair) {
+      index_ = at.reg == REG_Y_EXT ? 'y' : 'x';
+      base_ = at.offset;
+    } else {
+      // Any other far pointer is brought into X with c_x first ("O": X is
+      // the handler's to take; "&": only when free).
+      setup_ = std::string(x_taken ? "O" : "&") + f.letter;
+      owns_x_ = at.reg == REG_X || at.reg == REG_X_EXT;
+    }
+    pointer_ = std::string(extension_name(g, index_ == 'y' ? REG_Y_EXT : REG_X_EXT));
+    setup_ += "MW" + pointer_ + "+1," + index_ + ";";
+  }
+  bool fixed() const { return fixed_; }
+  // Whether reaching the unit needs X free: a pointer is loaded into it
+  // (X that holds a part of the address is the load's own).
+  bool loads_x() const { return !fixed_ && setup_.front() != 'M' && !owns_x_; }
+  RegisterSet index_set() const { return fixed_ ? 0 : index_ == 'y' ? SET_Y : SET_X; }
+  const std::string& setup() const { return setup_; }
+  // A := the byte at the unit's address plus k (the flags follow the byte).
+  std::string read(unsigned k) const {
+    if (fixed_) return "Ca," + byte_name(f_, k) + ";";
+    return reach(k) + "Ca," + indexed() + ";";
+  }
+  // The byte at the unit's address plus k := A.
+  std::string write(unsigned k) const {
+    if (fixed_) return "C" + byte_name(f_, k) + ",a;";
+    return reach(k) + "C" + indexed() + ",a;";
+  }
+
+ private:
+  std::string reach(unsigned k) const {
+    return std::string("MW") + index_ + ",#" + number(static_cast<unsigned>(base_) + k) + "I;";
+  }
+  std::string indexed() const { return "([" + pointer_ + ".e]," + index_ + ")"; }
+
+  const Field& f_;
+  bool fixed_ = false;
+  bool owns_x_ = false;
+  char index_ = 'x';
+  std::int32_t base_ = 0;
+  std::string pointer_;
+  std::string setup_;
+};
+
+void take_intact(Generator& g, RegisterSet set) {
+  g.function.intact_registers &= static_cast<RegisterSet>(~set);
+}
+
+std::optional<std::string> far_bitfield_load(Generator& g, const Location& at, const Field& f, std::uint8_t target,
+                                             RegisterSet free) {
+  bool into_xa = target == REG_XA;
+  bool x_taken = into_xa;
+  FarUnit unit(g, at, f, x_taken);
+  if (unit.loads_x() && !x_taken && (free & SET_X) == 0) return std::nullopt;
+  Text t;
+  t.add(unit.setup());
+  if (f.unit == 32) {
+    if (target != REG_C_LREG) return std::nullopt;
+    for (unsigned k = 4; k-- > 0;) t.add(unit.read(k) + "M " + lreg_byte(g, k) + ",a;");
+    if (f.offset != 0) t.add("M a,#" + number(f.offset) + "I;Klursh;");
+    if (f.width != 32 && f.offset + f.width != 32) reduce_lreg(g, t, f.ones);
+    t.keep_a((free & SET_A) != 0);
+  } else {
+    if (!into_xa && target != REG_A) return std::nullopt;
+    if (f.unit == 16 && !into_xa && (free & SET_X) == 0) return std::nullopt;
+    if (f.unit == 8) {
+      t.add(unit.read(0));
+      extract_from_a(t, f, f.offset, f.offset + f.width);
+      if (into_xa) t.add("QWx;");
+    } else {
+      // The word through the stack into X, high byte first out.
+      t.add(unit.read(1) + "P a;" + unit.read(0) + "P a;EWx;");
+      extract_from_x(t, f);
+      take_intact(g, SET_X);
+    }
+  }
+  take_intact(g, static_cast<RegisterSet>(SET_A | unit.index_set() | (into_xa ? SET_X : 0)));
+  return t.finish();
+}
+
+// The field's bytes set from `source(k)` (the new bits of byte k, in
+// their place and within the field, as an operand text), each through A.
+template <class Source>
+void far_merge(Text& t, const FarUnit& unit, const Field& f, Source source) {
+  for (unsigned k = f.bytes(); k-- > 0;) {
+    unsigned m = unit_byte(f, f.mask, k);
+    if (m == 0) continue;
+    if (m == 0xFF) {
+      t.add("M a," + source(k) + ";" + unit.write(k));
+      continue;
+    }
+    t.add(unit.read(k) + "N1#" + number(~m & 0xFFu) + "I;N3" + source(k) + ";" + unit.write(k));
+  }
+}
+
+std::optional<std::string> far_bitfield_store_const(Generator& g, const Location& at, const Field& f,
+                                                    std::uint32_t c, RegisterSet free) {
+  FarUnit unit(g, at, f, false);
+  if (unit.loads_x() && (free & SET_X) == 0) return std::nullopt;
+  std::uint32_t v = (c & f.ones) << f.offset;
+  Text t;
+  t.add(unit.setup());
+  for (unsigned k = f.bytes(); k-- > 0;) {
+    unsigned m = unit_byte(f, f.mask, k);
+    unsigned b = unit_byte(f, v, k);
+    if (m == 0) continue;
+    if (m == 0xFF) {
+      t.add((b == 0 ? std::string("Q a;") : "M a,#" + number(b) + "I;") + unit.write(k));
+      continue;
+    }
+    t.add(unit.read(k));
+    if (b != m) t.add("N1#" + number(~m & 0xFFu) + "I;");
+    if (b != 0) t.add("N3#" + number(b) + "I;");
+    t.add(unit.write(k));
+  }
+  t.keep_a((free & SET_A) != 0);
+  take_intact(g, static_cast<RegisterSet>(SET_A | unit.index_set()));
+  return t.finish();
+}
+
+// The value's bytes, shifted into place and masked, are pushed: the low
+// byte first, so that the unit's byte k (of a 16-bit unit) is at (k+1,sp).
+// Returns the number of bytes pushed.
+unsigned push_value_bytes(Text& t, const Field& f) {
+  unsigned low = f.mask & 0xFFu;
+  if (f.unit == 8) {
+    t.add("N1#" + number(low) + "I;P a;");
+    return 1;
+  }
+  unsigned high = (f.mask >> 8) & 0xFFu;
+  if (high == 0 || low == 0) {
+    // A alone holds the byte that the field lies in.
+    t.add("N1#" + number(high == 0 ? low : high) + "I;P a;P a;");
+    return 2;
+  }
+  t.add("N1#" + number(low) + "I;P a;M a,xl;N1#" + number(high) + "I;P a;");
+  return 2;
+}
+
+std::string stack_byte(unsigned k) { return "(" + number(k + 1) + ",sp)"; }
+
+std::optional<std::string> far_bitfield_store(Generator& g, const Location& at, const Field& f, std::uint8_t value,
+                                              RegisterSet free) {
+  bool x_taken = value == REG_XA;
+  FarUnit unit(g, at, f, x_taken);
+  if (unit.loads_x() && !x_taken && (free & SET_X) == 0) return std::nullopt;
+  Text t;
+  if (f.unit == 32) {
+    if (value != REG_C_LREG) return std::nullopt;
+    if (f.width != 32 && f.offset + f.width != 32) reduce_lreg(g, t, f.ones);
+    if (f.offset != 0) t.add("M a,#" + number(f.offset) + "I;Kllsh;");
+    t.add(unit.setup());
+    far_merge(t, unit, f, [&g](unsigned k) { return lreg_byte(g, k); });
+    t.keep_a((free & SET_A) != 0);
+  } else {
+    if (value != REG_A && value != REG_XA) return std::nullopt;
+    if (!shift_into_place(t, f, value)) return std::nullopt;
+    unsigned pushed = push_value_bytes(t, f);
+    t.add(unit.setup());
+    far_merge(t, unit, f, [](unsigned k) { return stack_byte(k); });
+    for (unsigned i = 0; i < pushed; ++i) t.add("E a;");
+  }
+  take_intact(g, static_cast<RegisterSet>(SET_A | unit.index_set() | (x_taken ? SET_X : 0)));
+  return t.finish();
+}
+
+// Z set when the field equals c; A is free.
+std::optional<std::string> far_bitfield_compare(Generator& g, const Location& at, const Field& f, std::uint32_t c,
+                                                RegisterSet free) {
+  if (f.unit == 32 || type_code(at.type) == TYPE_BIT) return std::nullopt;
+  FarUnit unit(g, at, f, false);
+  if (unit.loads_x() && (free & SET_X) == 0) return std::nullopt;
+  Text t;
+  t.add(unit.setup());
+  take_intact(g, static_cast<RegisterSet>(SET_A | unit.index_set()));
+  if ((c & ~f.ones) != 0) {
+    t.add("M a,#1I;");
+    return t.finish();
+  }
+  unsigned offset = f.offset;
+  if (f.unit == 8) {
+    t.add(unit.read(0));
+  } else if (offset < 8) {
+    t.add(unit.read(1));
+  } else {
+    t.add(unit.read(0));
+    offset -= 8;
+  }
+  std::uint32_t d = c << offset;
+  std::uint32_t e = f.ones << offset;
+  unsigned d_low = d & 0xFFu;
+  if (offset != 0 || f.width < 8) t.add((d_low != 0 ? "N1#" : "N2#") + number(e & 0xFFu) + "I;");
+  if (d_low != 0) t.add("X a,#" + number(d_low) + "I;");
+  if (f.unit == 16 && e > 0xFF) {
+    unsigned d_high = (d >> 8) & 0xFFu;
+    unsigned e_high = (e >> 8) & 0xFFu;
+    t.add(" jrne T;" + unit.read(0));
+    if (e_high != 0xFF) t.add((d_high != 0 ? "N1#" : "N2#") + number(e_high) + "I;");
+    if (d_high != 0) t.add("X a,#" + number(d_high) + "I;");
+  }
+  return t.finish();
+}
+
+// An eeprom unit is written through the library's byte writers, its
+// address in X and Y: eewbb (the byte at X := A) for a byte wholly inside
+// the field, eewbf (the byte at Y := its bits outside the mask in A and
+// XL's inside it) for a partly covered one. `source(k)` names byte k's new
+// bits (in their place, within the field) as an operand text.
+template <class Source>
+void eeprom_write(Generator& g, Text& t, const Field& f, Source source) {
+  t.add(std::string("O") + f.letter + "MWy,x;");
+  unsigned at = 0;  // the unit byte that Y addresses
+  for (unsigned k = 0; k < f.bytes(); ++k) {
+    unsigned m = unit_byte(f, f.mask, k);
+    if (m == 0) continue;
+    for (; at < k; ++at) t.add("F3Wy;");
+    if (m == 0xFF) t.add("MWx,y;M a," + source(k) + ";Keewbb;");
+    else t.add("M a," + source(k) + ";MBxl,a;M a,#" + number(m) + "I;Keewbf;");
+  }
+  take_intact(g, SET_A | SET_X | SET_Y);
+}
+
+std::optional<std::string> eeprom_bitfield_store(Generator& g, const Field& f, std::uint8_t value,
+                                                 const std::uint32_t* constant, RegisterSet free) {
+  bool x_taken = value == REG_XA;
+  bool a_taken = value == REG_A || value == REG_XA;
+  if ((free & SET_Y) == 0 || (!x_taken && (free & SET_X) == 0)) return std::nullopt;
+  Text t;
+  if (constant != nullptr) {
+    std::uint32_t v = (*constant & f.ones) << f.offset;
+    eeprom_write(g, t, f, [&f, v](unsigned k) { return "#" + number(unit_byte(f, v, k)) + "I"; });
+  } else if (f.unit == 32) {
+    if (value != REG_C_LREG) return std::nullopt;
+    if (f.width != 32 && f.offset + f.width != 32) reduce_lreg(g, t, f.ones);
+    if (f.offset != 0) t.add("M a,#" + number(f.offset) + "I;Kllsh;");
+    eeprom_write(g, t, f, [&g](unsigned k) { return lreg_byte(g, k); });
+  } else {
+    if (!a_taken) return std::nullopt;
+    if (!shift_into_place(t, f, value)) return std::nullopt;
+    unsigned pushed = push_value_bytes(t, f);
+    eeprom_write(g, t, f, [](unsigned k) { return stack_byte(k); });
+    for (unsigned i = 0; i < pushed; ++i) t.add("E a;");
+  }
+  if (!a_taken) t.keep_a((free & SET_A) != 0);
+  return t.finish();
+}
+
+// The bytes of a far or eeprom unit for a read-modify-write through A: far
+// bytes with ldf, eeprom bytes read in place (X holds the unit's address)
+// and written by eewbb.
+struct UnitBytes {
+  std::string setup;
+  std::function<std::string(unsigned)> read;
+  std::function<std::string(unsigned)> write;
+  RegisterSet uses = 0;
+};
+
+std::optional<UnitBytes> unit_bytes(Generator& g, const Location& at, const Field& f, RegisterSet free) {
+  UnitBytes u;
+  if (is_eeprom(at)) {
+    if ((free & SET_X) == 0) return std::nullopt;
+    u.setup = std::string("&") + f.letter;
+    u.read = [f](unsigned k) { return "M a," + byte_name(f, k) + ";"; };
+    u.write = [](unsigned k) {
+      std::string steps;
+      for (unsigned i = 0; i < k; ++i) steps += "F3Wx;";
+      std::string back;
+      for (unsigned i = 0; i < k; ++i) back += "F4Wx;";
+      return steps + "Keewbb;" + back;
+    };
+    u.uses = SET_X;
+    return u;
+  }
+  auto unit = std::make_shared<FarUnit>(g, at, f, false);
+  if (unit->loads_x() && (free & SET_X) == 0) return std::nullopt;
+  u.setup = unit->setup();
+  u.read = [unit](unsigned k) { return unit->read(k); };
+  u.write = [unit](unsigned k) { return unit->write(k); };
+  u.uses = unit->index_set();
+  return u;
+}
+
+// And-, or- and xor-assign of the in-place constant v (the test "N2" too)
+// on a far or eeprom unit, byte by byte through A.
+std::optional<std::string> far_or_eeprom_logic(Generator& g, const Location& at, const Field& f,
+                                               std::string_view parameter, std::uint32_t v, RegisterSet free) {
+  std::optional<UnitBytes> unit = unit_bytes(g, at, f, free);
+  if (!unit) return std::nullopt;
+  Text t;
+  t.add(unit->setup);
+  if (parameter == "N2") {
+    // The test: the flags of the field's bits and-ed with the constant, from
+    // the one byte that they lie in.
+    if ((free & SET_A) == 0) return std::nullopt;
+    unsigned low = unit_byte(f, v, f.bytes() - 1);
+    unsigned high = f.unit == 16 ? unit_byte(f, v, 0) : 0;
+    if (low != 0 && high != 0) return std::nullopt;
+    unsigned k = low != 0 || f.unit == 8 ? f.bytes() - 1 : 0;
+    t.add(unit->read(k) + "N2#" + number(low != 0 ? low : high) + "I;");
+    take_intact(g, static_cast<RegisterSet>(SET_A | unit->uses));
+    return t.finish();
+  }
+  enum class Operation { clear, set, toggle } operation = Operation::toggle;
+  if (parameter == " bres" || parameter == "N1#") operation = Operation::clear;
+  else if (parameter == " bset" || parameter == "N3#") operation = Operation::set;
+  for (unsigned index = 0; index < f.bytes(); ++index) {
+    unsigned m = unit_byte(f, f.mask, index);
+    unsigned b = unit_byte(f, v, index);
+    unsigned change = operation == Operation::clear ? m & ~b & 0xFFu : b;
+    if (m == 0 || change == 0) continue;
+    const char* instruction = operation == Operation::clear ? "N1#" : operation == Operation::set ? "N3#" : "N4#";
+    unsigned immediate = operation == Operation::clear ? ~change & 0xFFu : change;
+    t.add(unit->read(index) + instruction + number(immediate) + "I;" + unit->write(index));
+  }
+  t.keep_a((free & SET_A) != 0);
+  take_intact(g, static_cast<RegisterSet>(SET_A | unit->uses));
+  return t.finish();
+}
+
 }  // namespace
 
 std::optional<std::string> bitfield_load(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                          RegisterSet&) {
   const Location& at = node.right->result;
-  refuse_unbuilt(g, at, "bitfield_load", Access::read);
   Field f = field_of(at, 'R');
   std::uint8_t target = node.left->result.reg;
+  if (is_far(at)) return far_bitfield_load(g, at, f, target, free);
   CurrentFunction& fn = g.function;
   Text t;
 
@@ -271,9 +647,10 @@ std::optional<std::string> bitfield_load(Generator& g, TreeNode& node, RegisterS
 std::optional<std::string> bitfield_store_const(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                                 RegisterSet&) {
   const Location& at = node.left->result;
-  refuse_unbuilt(g, at, "bitfield_store_const", Access::write);
   Field f = field_of(at, 'L');
   auto c = static_cast<std::uint32_t>(node.right->result.offset);
+  if (is_eeprom(at)) return eeprom_bitfield_store(g, f, REG_NONE, &c, free);
+  if (is_far(at)) return far_bitfield_store_const(g, at, f, c, free);
   CurrentFunction& fn = g.function;
   bool a_free = (free & SET_A) != 0;
   Text t;
@@ -331,9 +708,10 @@ std::optional<std::string> bitfield_store_const(Generator& g, TreeNode& node, Re
 std::optional<std::string> bitfield_store(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                           RegisterSet&) {
   const Location& at = node.left->result;
-  refuse_unbuilt(g, at, "bitfield_store", Access::write);
   Field f = field_of(at, 'L');
   std::uint8_t value = node.right->result.reg;
+  if (is_eeprom(at)) return eeprom_bitfield_store(g, f, value, nullptr, free);
+  if (is_far(at)) return far_bitfield_store(g, at, f, value, free);
   CurrentFunction& fn = g.function;
   Text t;
 
@@ -397,7 +775,10 @@ std::optional<std::string> bitfield_store(Generator& g, TreeNode& node, Register
 std::optional<std::string> bitfield_compare(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                             RegisterSet&) {
   const Location& at = node.left->result;
-  refuse_unbuilt(g, at, "bitfield_compare", Access::read);
+  if (is_far(at)) {
+    if ((free & SET_A) == 0) return std::nullopt;
+    return far_bitfield_compare(g, at, field_of(at, 'L'), static_cast<std::uint32_t>(node.right->result.offset), free);
+  }
   CurrentFunction& fn = g.function;
   if (type_code(at.type) == TYPE_BIT) {
     // The bit into the carry: the relation is tested on C.
@@ -447,7 +828,6 @@ std::optional<std::string> bitfield_compare(Generator& g, TreeNode& node, Regist
 std::optional<std::string> bitfield_increment(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                               RegisterSet&) {
   const Location& at = node.left->result;
-  refuse_unbuilt(g, at, "bitfield_increment", Access::write);
   Field f = field_of(at, 'L');
   if (f.unit != 8) return std::nullopt;
   bool add = row.text.view() == "3";
@@ -458,6 +838,23 @@ std::optional<std::string> bitfield_increment(Generator& g, TreeNode& node, Regi
   }
   unsigned v = (static_cast<std::uint32_t>(k) << f.offset) & f.mask;
   Text t;
+  if (is_far(at) || is_eeprom(at)) {
+    std::optional<UnitBytes> unit = unit_bytes(g, at, f, free);
+    if (!unit) return std::nullopt;
+    t.add(unit->setup + unit->read(0));
+    std::string step = v == 1 ? std::string(add ? "F3Ba;" : "F4Ba;")
+                              : std::string(add ? "F1" : "F2") + "Ba,#" + number(v) + "I;";
+    if ((f.mask & 0x80u) != 0) {
+      t.add(step + unit->write(0));
+    } else {
+      // The old byte on the stack keeps the bits above the field.
+      unsigned keep = f.mask | (f.mask - 1);
+      t.add("P a;" + step + "N4(1,sp);N1#" + number(keep) + "I;N4(1,sp);" + unit->write(0) + "E a;");
+    }
+    t.keep_a((free & SET_A) != 0);
+    take_intact(g, static_cast<RegisterSet>(SET_A | unit->uses));
+    return t.finish();
+  }
   if ((f.mask & 0x80u) != 0) {
     // Carries out of the field fall off the byte.
     if (v == 1) t.add(add ? "F3BL;" : "F4BL;");
@@ -477,7 +874,6 @@ std::optional<std::string> bitfield_increment(Generator& g, TreeNode& node, Regi
 std::optional<std::string> bitfield_logic_const(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                                 RegisterSet&) {
   const Location& at = node.left->result;
-  refuse_unbuilt(g, at, "bitfield_logic_const", Access::read);
   Field f = field_of(at, 'L');
   if (f.unit == 32) return std::nullopt;
   std::string_view parameter = row.text.view();
@@ -486,6 +882,8 @@ std::optional<std::string> bitfield_logic_const(Generator& g, TreeNode& node, Re
   std::uint32_t v = (k << f.offset) & f.mask;
   bool a_free = (free & SET_A) != 0;
   Text t;
+  bool test = parameter == "N2";
+  if (is_far(at) || (is_eeprom(at) && !test)) return far_or_eeprom_logic(g, at, f, parameter, v, free);
 
   if (parameter == "N2") {
     // A test: the flags of the field and-ed with the constant.

@@ -21,13 +21,18 @@ static u32 digest(FAR struct dev *d)
     return (u32)d->ready << 31 | (u32)d->mode << 28 | (u32)d->level << 24 | (u32)d->rate << 8 | d->flags;
 }
 
+static const u16 rates[4] = {0, 301, 602, 1003};
+u16 rate, flags;
+
 static void setup(FAR struct dev *d, u8 k)
 {
     d->ready = k;
     d->mode = (u8)(k + 2);
     d->level = (u8)(k * 3);
-    d->rate = (u16)(k * 301u);
-    d->flags = (u16)(k * 7u);
+    rate = rates[k];
+    flags = rates[3 - k];
+    d->rate = rate;
+    d->flags = flags;
     d->low = (u32)k * 999;
     d->high = (u32)k * 77777UL;
 }
@@ -78,7 +83,8 @@ int main(void)
     fold(ee_dev.high);
     i = 9;
     ee_dev.level = i;
-    ee_dev.rate = (u16)(i * 100u);
+    rate = rates[i & 3];
+    ee_dev.rate = rate;
     fold(ee_dev.level);
     fold(ee_dev.rate);
     fold(ee_dev.mode);

@@ -52,7 +52,6 @@ EXPECTED_FAILURES = {
     ("sieve", None): "cg8: a char element shifted right by a masked int, PANIC! VOID",
     ("state_machine", None): "cg8: a char member indexed by a post-incremented member, PANIC! VOID",
     ("base64", None): "cg8: a table indexed by a byte of a shifted long, PANIC! VOID",
-    ("bitfields_far", None): "far and eeprom bit-fields are not built yet",
 }
 
 STEPS = 20000000
@@ -135,6 +134,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("-v", "--verbose", action="store_true")
     args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)
     sets = args.sets.split(",")
     for s in sets:
         if s not in OPTION_SETS:
