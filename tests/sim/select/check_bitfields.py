@@ -5,7 +5,9 @@ usage: check_bitfields.py --bin BIN [--seed N] [--cases N] [--co8] [--work DIR]
                           [--min-executed PERCENT] [--max-unplaced PERCENT] [-v]
 
 Each case is one function of intermediate code (built with irasm) holding
-one statement on a bit-field of a char, int or long unit: a load into a
+one statement on a bit-field of a char, int or long unit (with --spaces
+also in far memory, behind a far pointer or in eeprom, and the test
+whether a field equals a constant): a load into a
 variable (alone or in a sum), a store of a constant or of a variable's
 value, "+=", "-=", and-, or- and xor-assign of a constant, the complement,
 a post-increment or post-decrement whose old value is kept. The unit lies
@@ -41,6 +43,11 @@ SIZE = {"uchar": 1, "uint": 2, "ulong": 4}
 OPERATIONS = ["load", "load_sum", "store_const", "store_var", "add_assign", "sub_assign", "and_assign",
               "or_assign", "xor_assign", "compl_self", "postinc", "postdec"]
 PLACES = ["global", "local", "pointer", "member"]
+# With --spaces: units in far memory, behind a far pointer and in eeprom,
+# and the equality compare of a field with a constant.
+SPACE_PLACES = ["far", "far_pointer", "eeprom"]
+FAR_SPACE = "0x3000"
+EEPROM_SPACE = "0x0080"
 
 
 def field_shape(rng, unit):
@@ -72,12 +79,14 @@ def value_of(rng, bits):
 
 
 class Case:
-    def __init__(self, rng, index):
+    def __init__(self, rng, index, spaces=False):
         self.index = index
         self.unit = rng.choice([8, 8, 16, 16, 32])
         self.offset, self.width = field_shape(rng, self.unit)
-        self.place = rng.choice(PLACES)
-        self.op = rng.choice(OPERATIONS)
+        self.place = rng.choice(PLACES + (SPACE_PLACES if spaces else []))
+        self.op = rng.choice(OPERATIONS + (["compare"] * 2 if spaces else []))
+        if self.op == "compare" and self.unit == 32:
+            self.op = "load"
         if self.op in ("add_assign", "sub_assign", "postinc", "postdec") and self.unit == 32:
             self.op = rng.choice(["store_const", "or_assign", "load"])
         self.unit_value = value_of(rng, self.unit)
@@ -120,10 +129,22 @@ class Case:
             self.frame = 0
             self.field_text = ('(deref %s (add ptr(0) (leaf ptr(0) obj"%s" 0 memory 1) (leaf int - 2 memory 0)))'
                                % (ft, self.name("p")))
+        elif self.place == "far":
+            self.frame = 0
+            self.field_text = '(deref %s (leaf ptr(%s)@%s obj"%s"[far] 0 memory 0))' % (
+                ft, FAR_SPACE, FAR_SPACE, self.name("u"))
+        elif self.place == "far_pointer":
+            self.frame = 0
+            self.field_text = '(deref %s (leaf ptr(%s) obj"%s" 0 memory 1))' % (ft, FAR_SPACE, self.name("p"))
+        elif self.place == "eeprom":
+            self.frame = 0
+            self.field_text = '(deref %s (leaf ptr(%s)@%s obj"%s" 0 memory 0))' % (
+                ft, EEPROM_SPACE, EEPROM_SPACE, self.name("u"))
         else:
             self.frame = 0
             self.field_text = '(leaf %s obj"%s" 0 memory 1)' % (ft, self.name("u"))
         old = self.field()
+        self.body = None
         final_unit = self.unit_value
         op = self.op
         if op in ("load", "load_sum"):
@@ -163,6 +184,15 @@ class Case:
             k = value_of(rng, self.width)
             tree = "(%s %s %s (leaf int - %d memory 0))" % (op, ft, self.field_text, k)
             final_unit = self.with_field({"and_assign": old & k, "or_assign": old | k, "xor_assign": old ^ k}[op])
+        elif op == "compare":
+            # if (field == c) r = 1: c the field's value half of the time.
+            c = old if rng.random() < 0.5 else value_of(rng, min(self.width + 1, 16))
+            tree = None
+            self.body = ["IR_JUMP_NE 1 %s (leaf int - %d memory 0)" % (self.field_text, c),
+                         'IR_EVAL (assign uchar (leaf uchar obj"%s" 0 memory 1) (leaf char - 1 memory 0))'
+                         % self.name("r"),
+                         "IR_LABEL 1 0"]
+            self.variables.append((self.name("r"), "uchar", 0, 1 if c == old else 0))
         elif op == "compl_self":
             tree = "(compl_self %s %s)" % (ft, self.field_text)
             final_unit = self.with_field(~old)
@@ -178,10 +208,19 @@ class Case:
 
     @property
     def ir(self):
-        lines = ['IR_HEADER 0 0x03 0 "cp8" "V4.9.10" "10 Feb 2011"', 'IR_FILE "case.c"']
-        for n in [v[0] for v in self.variables] + [self.name("u")] + (
-                [self.name("p")] if self.place in ("pointer", "member") else []):
+        lines = ['IR_HEADER 0 0x03 0 "cp8" "V4.9.10" "10 Feb 2011"']
+        if self.place == "eeprom":
+            lines.append('IR_SPACE_DECL "eeprom"')
+        lines.append('IR_FILE "case.c"')
+        for n in [v[0] for v in self.variables] + (
+                [self.name("p")] if self.place in ("pointer", "member", "far_pointer") else []):
             lines.append('IR_XREF obj"%s" 0 2' % n)
+        if self.place == "far":
+            lines.append('IR_XREF obj"%s"[far] %s 0' % (self.name("u"), FAR_SPACE))
+        elif self.place == "eeprom":
+            lines.append('IR_XREF obj"%s" %s 0' % (self.name("u"), EEPROM_SPACE))
+        else:
+            lines.append('IR_XREF obj"%s" 0 2' % self.name("u"))
         lines.append('IR_XDEF fn"t%d" 0x800 0' % self.index)
         lines.append('IR_FUNCTION_BEGIN fn"t%d" 0x800 0' % self.index)
         lines.append("IR_LINE_RANGE 1 2")
@@ -190,7 +229,7 @@ class Case:
         if self.place == "local":
             lines.append('IR_EVAL (assign %s %s (leaf %s obj"%s" 0 memory 1))'
                          % (unit_plain, self.unit_text, unit_plain, self.name("u")))
-        lines.append("IR_EVAL " + self.tree)
+        lines += self.body or ["IR_EVAL " + self.tree]
         if self.place == "local":
             lines.append('IR_EVAL (assign %s (leaf %s obj"%s" 0 memory 1) %s)'
                          % (unit_plain, unit_plain, self.name("u"), self.unit_text))
@@ -206,9 +245,14 @@ class Case:
             out.append("_%s:\tdc.b\t$A5,$C3,%s,$96" % (self.name("u"), unit_data))
             out.append("_%s:\tdc.w\t_%s" % (self.name("p"), self.name("u")))
         else:
+            if self.place == "far":
+                # A far object's name has its own prefix.
+                out += ["\txdef\tf_%s" % self.name("u"), "f_%s:" % self.name("u")]
             out.append("_%s:\tdc.b\t%s,$96" % (self.name("u"), unit_data))
             if self.place == "pointer":
                 out.append("_%s:\tdc.w\t_%s" % (self.name("p"), self.name("u")))
+            elif self.place == "far_pointer":
+                out.append("_%s:\tdc.b\tpage(_%s),high(_%s),low(_%s)" % ((self.name("p"),) + (self.name("u"),) * 3))
         for name, t, value, _ in self.variables:
             size = SIZE[t]
             out.append("_%s:\tdc.b\t%s" % (name, ",".join(str(b) for b in value.to_bytes(size, "big"))))
@@ -216,7 +260,7 @@ class Case:
 
     def symbols(self):
         names = [name for name, _ in self.expected()]
-        if self.place in ("pointer", "member"):
+        if self.place in ("pointer", "member", "far_pointer"):
             names.append(self.name("p"))
         return names
 
@@ -246,12 +290,13 @@ def main():
     ap.add_argument("--min-executed", type=float, default=0)
     ap.add_argument("--max-unplaced", type=float, default=0)
     ap.add_argument("--co8", action="store_true")
+    ap.add_argument("--spaces", action="store_true", help="far, far-pointer and eeprom units, and compares")
     ap.add_argument("-v", action="store_true")
     args = ap.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="bitfields")
     os.makedirs(work, exist_ok=True)
     rng = random.Random(args.seed)
-    cases = [Case(rng, index) for index in range(args.cases)]
+    cases = [Case(rng, index, args.spaces) for index in range(args.cases)]
     out = case_runner.compile_cases(cases, args.bin, work, "b", args.co8, args.v)
     if not case_runner.execute(out, args.bin, work, 5000):
         return 1
