@@ -3,13 +3,16 @@
 unit is optimized by co8 without and with -f, both outputs are assembled
 by ca8, and the sizes of their code sections are compared.
 
-usage: factor_savings.py [--bin DIR] [-f N ...] [--random N] [--seed S] [UNIT.s ...]
+usage: factor_savings.py [--bin DIR] [-f N ...] [--random N] [--seed S] [--corpus] [UNIT.s | PROGRAM.c ...]
 
 Without units it measures the hand-written units of co8's lit tests that
-hold functions (tests/lit/co8/*.s; those that ca8 refuses are left out) and
+hold functions (tests/lit/co8/*.s; those that ca8 refuses are left out),
 random units of tests/sim/gen8.py, plain and with --repeats (pieces of code
-written again, as factorization likes them). A benchmark, not a test: it
-judges nothing and prints a table.
+written again, as factorization likes them), and the C programs of the
+execution corpus (tests/sim/corpus), which cp8 and cg8 turn into
+assembly first; --corpus measures the corpus alone. A C program's row is
+that kz8 stops on is listed as left out. A
+benchmark, not a test: it judges nothing and prints a table.
 """
 
 import argparse
@@ -49,6 +52,24 @@ def code_bytes(tools, text, work, name):
                                                               dump, re.M) if "code" in attributes.split(","))
 
 
+def generated(tools, source, work):
+    """cg8's assembly of a C program (cp8 and cg8 as kz8 runs them before
+    co8), or None when a pass fails."""
+    name = os.path.basename(source)[:-2]
+    parsed = os.path.join(work, name + ".kz1")
+    path = os.path.join(work, name + ".cg.s")
+    for command in ([tools["cp8"], "-o", parsed, "-i", os.path.join(SIM, "corpus"), source],
+                    [tools["cg8"], "-o", path, parsed]):
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if result.returncode != 0:
+            return None
+    return path
+
+
+def corpus_programs():
+    return sorted(p for p in glob.glob(os.path.join(SIM, "corpus", "*.c")) if not p.endswith("host_main.c"))
+
+
 def optimized(tools, path, options):
     result = subprocess.run([tools["co8"]] + options + [path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             universal_newlines=True, errors="replace")
@@ -68,13 +89,18 @@ def main(argv):
     parser.add_argument("-f", dest="minimums", type=int, action="append", help="factorization values (4 6 8)")
     parser.add_argument("--random", type=int, default=500, help="random functions per random unit kind")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--corpus", action="store_true", help="the execution corpus's C programs alone")
     args = parser.parse_args(argv)
     minimums = args.minimums or [4, 6, 8]
-    tools = {name: os.path.join(args.bin, name) for name in ("co8", "ca8", "objdump8")}
+    tools = {name: os.path.join(args.bin, name) for name in ("co8", "ca8", "objdump8", "cp8", "cg8")}
 
     with tempfile.TemporaryDirectory(prefix="factor-") as work:
         units = [(os.path.relpath(p, SOURCE), p) for p in args.units]
-        if not args.units:
+        programs = [p for p in args.units if p.endswith(".c")]
+        units = [u for u in units if not u[1].endswith(".c")]
+        if args.corpus:
+            programs = corpus_programs()
+        elif not args.units:
             for path in sorted(glob.glob(os.path.join(SOURCE, "tests", "lit", "co8", "*.s"))):
                 if "\nFL:" in open(path, errors="replace").read():
                     units.append((os.path.relpath(path, SOURCE), path))
@@ -87,6 +113,14 @@ def main(argv):
                         f.write(gen8.unit(args.random, seed=args.seed, library=equiv8.library_names(),
                                           repeats=repeats))
                     units.append(("gen8 %d functions%s" % (args.random, ", repeats" if repeats else ""), path))
+            programs = corpus_programs()
+        for source in programs:
+            path = generated(tools, source, work)
+            name = "corpus " + os.path.basename(source)
+            if path is None:
+                print("%-44s   (left out: cp8 or cg8 stops on it)" % name[:44])
+                continue
+            units.append((name, path))
 
         header = "%-44s %8s" % ("unit", "no -f") + "".join(" %14s" % ("-f %d" % m) for m in minimums)
         print(header)

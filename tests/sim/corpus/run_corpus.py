@@ -3,7 +3,7 @@
 the simulator, against the same programs built for the host.
 
 usage: run_corpus.py --bin BIN [--cc CC] [--sets NAME,...] [--work DIR]
-                     [--jobs N] [-v] [PROGRAM...]
+                     [--jobs N] [--equiv CO8_OPTIONS] [-v] [PROGRAM...]
 
 Every PROGRAM (default: every *.c beside this script) includes corpus.h,
 folds its results into the 32-bit corpus_sum and returns a 16-bit digest of
@@ -13,6 +13,13 @@ host_main.c) gives the expected digest and sum; each option set of kz8
 reads back must equal them. A program listed in EXPECTED_FAILURES for a set
 is still compiled and run; its failure is reported as expected, and a pass
 is reported as unexpected (not a failure: the entry can go).
+
+With --equiv, each program's code as cg8 writes it (before co8) goes to the
+optimizer's oracle instead (equiv8, with co8 given CO8_OPTIONS, such as
+"-f 4" for code factorization): every function before and after co8 from
+the same random states; a program that cg8 stops on is left out when it is
+expected to fail, and one whose functions differ also without the options
+is reported and left out (the differences are not the options').
 
 Exit status 0 when every run that is not expected to fail passes.
 """
@@ -35,6 +42,7 @@ OPTION_SETS = {
     "no": ["-no"],
     "split": ["+split"],
     "debug": ["+debug"],
+    "factor": ["-o-f4"],
 }
 
 # (program, option set or None for every set): why it is expected to fail.
@@ -95,6 +103,35 @@ def target_result(source, bin_dir, options, work):
     return (int(status.group(1), 16), total, int(cycles.group(1)) if cycles else 0), None
 
 
+def check_equivalence(source, args, root):
+    """cp8 and cg8 as kz8 runs them, then equiv8 on cg8's unit."""
+    name = os.path.basename(source)[:-2]
+    work = os.path.join(root, name)
+    os.makedirs(work, exist_ok=True)
+    parsed = os.path.join(work, name + ".kz1")
+    unit = os.path.join(work, name + ".s")
+    for command in ([os.path.join(args.bin, "cp8"), "-o", parsed, "-i", HERE, source],
+                    [os.path.join(args.bin, "cg8"), "-o", unit, parsed]):
+        r = run(command)
+        if r.returncode != 0:
+            if any(program == name for program, _ in EXPECTED_FAILURES):
+                return ["%s: left out, cg8 stops on it as expected" % name] if args.verbose else [], 0
+            return ["%s: FAILED: %s" % (name, (r.stdout + r.stderr).strip()[-1500:])], 1
+    def differs(options):
+        r = run([os.path.join(args.bin, "equiv8"), "--co8-options", options, "--strict", unit])
+        text = (r.stdout + r.stderr).strip()
+        return (r.returncode != 0 or "all equal" not in text), text
+
+    bad, text = differs(args.equiv)
+    if bad:
+        # Differences that co8 shows without these options too are not theirs.
+        plain_bad, _ = differs("")
+        if plain_bad:
+            return ["%s: left out, co8 differs without %s too: %s" % (name, args.equiv, text.splitlines()[0])], 0
+        return ["%s: FAILED: %s" % (name, text[-3000:])], 1
+    return (["%s: %s" % (name, text)] if args.verbose else []), 0
+
+
 def check_program(source, args, sets, root):
     name = os.path.basename(source)[:-2]
     work = os.path.join(root, name)
@@ -132,6 +169,7 @@ def main():
     parser.add_argument("--sets", default=",".join(OPTION_SETS), help="option sets to run")
     parser.add_argument("--work", help="keep the work files in this directory")
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--equiv", metavar="CO8_OPTIONS", help="check co8 with these options by equiv8 instead")
     parser.add_argument("-v", "--verbose", action="store_true")
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
@@ -145,7 +183,10 @@ def main():
     failures = 0
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            results = pool.map(lambda p: check_program(os.path.abspath(p), args, sets, root), programs)
+            if args.equiv is not None:
+                results = pool.map(lambda p: check_equivalence(os.path.abspath(p), args, root), programs)
+            else:
+                results = pool.map(lambda p: check_program(os.path.abspath(p), args, sets, root), programs)
             for lines, failed in results:
                 for line in lines:
                     print(line)
@@ -153,7 +194,10 @@ def main():
     finally:
         if not args.work:
             shutil.rmtree(root, ignore_errors=True)
-    print("%d programs, %d option sets, %d failures" % (len(programs), len(sets), failures))
+    if args.equiv is not None:
+        print("%d programs through co8 %s, %d failures" % (len(programs), args.equiv, failures))
+    else:
+        print("%d programs, %d option sets, %d failures" % (len(programs), len(sets), failures))
     return 1 if failures else 0
 
 
