@@ -10,18 +10,12 @@
 #include "codegen/selection/selection_hooks.h"
 #include "codegen/selection/special_patterns.h"
 #include "codegen/selection/templates.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
 
 namespace {
-
-using ir::Op;
-constexpr std::uint8_t op_of(Op op) { return ir::byte_of(op); }
-constexpr std::uint8_t OP_ASSIGN = op_of(Op::IR_OP_ASSIGN);
-constexpr std::uint8_t OP_ADD_ASSIGN = op_of(Op::IR_OP_ADD_ASSIGN);
-constexpr std::uint8_t OP_SUB_ASSIGN = op_of(Op::IR_OP_SUB_ASSIGN);
-constexpr std::uint8_t OP_POSTINC = op_of(Op::IR_OP_POSTINC);
 
 // The used-once mark of a pointer's type flags (see gen_node's indirection).
 constexpr SymbolFlags POINTER_USED_ONCE = 0x0800;

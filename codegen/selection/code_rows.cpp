@@ -11,15 +11,12 @@
 #include "codegen/selection/move_rows.h"
 #include "codegen/selection/selection_hooks.h"
 #include "codegen/selection/templates.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
 
 namespace {
-
-constexpr std::uint8_t OP_ASSIGN = ir::byte_of(ir::Op::IR_OP_ASSIGN);
-constexpr std::uint8_t OP_AND = ir::byte_of(ir::Op::IR_OP_AND);
-constexpr std::uint8_t OP_ADD = ir::byte_of(ir::Op::IR_OP_ADD);
 
 // Pattern values below 0x10.
 constexpr std::uint8_t PATTERN_MINUS_ONE = 0x09;

@@ -313,7 +313,7 @@ RegisterSet force_location(Generator& g, TreeNode& node, std::uint16_t want, Reg
     // the field's own pointer register may take its value (not the pointer
     // of a destination that is read through a copy).
     RegisterSet choice = free;
-    if (is_bitfield_type(at.type) && at.indirection >= IND_MEMORY)
+    if ((is_bitfield_type(at.type) && at.indirection >= IND_MEMORY) || in_register(at) || at.indirection >= IND_MEMORY)
       choice |= static_cast<RegisterSet>(register_mask(node) & ~f.reserved);
     Location temp;
     if (!choose_register(g, temp, offer, choice, type, node)) {

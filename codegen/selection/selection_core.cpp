@@ -13,23 +13,12 @@
 #include "codegen/selection/selection_hooks.h"
 #include "codegen/selection/special_patterns.h"
 #include "codegen/selection/templates.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
 
 namespace {
-
-using ir::Op;
-constexpr std::uint8_t op_of(Op op) { return ir::byte_of(op); }
-
-constexpr std::uint8_t OP_ASSIGN = op_of(Op::IR_OP_ASSIGN);
-constexpr std::uint8_t OP_ADD = op_of(Op::IR_OP_ADD);
-constexpr std::uint8_t OP_MUL = op_of(Op::IR_OP_MUL);
-constexpr std::uint8_t OP_SHL = op_of(Op::IR_OP_SHL);
-constexpr std::uint8_t OP_SHR = op_of(Op::IR_OP_SHR);
-constexpr std::uint8_t OP_OR = op_of(Op::IR_OP_OR);
-constexpr std::uint8_t OP_CAST = op_of(Op::IR_OP_CAST);
-constexpr std::uint8_t OP_COMMA = op_of(Op::IR_OP_COMMA);
 
 // The marks that generation sets on a node; a node generated again starts
 // without them.
@@ -49,39 +38,36 @@ bool in_x(const Location& at) { return at.reg == REG_X || at.reg == REG_X_EXT; }
 
 bool is_relation(std::uint8_t op) {
   switch (op) {
-    case op_of(Op::IR_OP_LT):
-    case op_of(Op::IR_OP_GE):
-    case op_of(Op::IR_OP_GT):
-    case op_of(Op::IR_OP_LE):
-    case op_of(Op::IR_OP_EQ):
-    case op_of(Op::IR_OP_NE):
-    case op_of(Op::IR_OP_LOGAND):
-    case op_of(Op::IR_OP_LOGOR):
-    case op_of(Op::IR_OP_NOT):
-    case op_of(Op::IR_OP_COND): return true;
+    case OP_LT:
+    case OP_GE:
+    case OP_GT:
+    case OP_LE:
+    case OP_EQ:
+    case OP_NE:
+    case OP_LOGAND:
+    case OP_LOGOR:
+    case OP_NOT:
+    case OP_COND: return true;
     default: return false;
   }
 }
 
-bool is_call(std::uint8_t op) {
-  return op == op_of(Op::IR_OP_CALL) || op == op_of(Op::IR_OP_CALL_NOARGS) || op == op_of(Op::IR_OP_ASM) ||
-         op == op_of(Op::IR_OP_ASM_NOARGS);
-}
+bool is_call(std::uint8_t op) { return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS; }
 
 // The operators of gen_assign: x = -x, x = ~x and the compound assignments
 // that are not and-assign or or-assign.
 bool is_computed_assignment(std::uint8_t op) {
   switch (op) {
-    case op_of(Op::IR_OP_NEG_SELF):
-    case op_of(Op::IR_OP_COMPL_SELF):
-    case op_of(Op::IR_OP_DIV_ASSIGN):
-    case op_of(Op::IR_OP_SHL_ASSIGN):
-    case op_of(Op::IR_OP_SHR_ASSIGN):
-    case op_of(Op::IR_OP_SUB_ASSIGN):
-    case op_of(Op::IR_OP_MOD_ASSIGN):
-    case op_of(Op::IR_OP_ADD_ASSIGN):
-    case op_of(Op::IR_OP_MUL_ASSIGN):
-    case op_of(Op::IR_OP_XOR_ASSIGN): return true;
+    case OP_NEG_SELF:
+    case OP_COMPL_SELF:
+    case OP_DIV_ASSIGN:
+    case OP_SHL_ASSIGN:
+    case OP_SHR_ASSIGN:
+    case OP_SUB_ASSIGN:
+    case OP_MOD_ASSIGN:
+    case OP_ADD_ASSIGN:
+    case OP_MUL_ASSIGN:
+    case OP_XOR_ASSIGN: return true;
     default: return false;
   }
 }
@@ -608,7 +594,7 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   RegisterSet after = 0;
   if (op == OP_LEAF) {
     after = gen_leaf(g, node, want, free);
-  } else if (op == op_of(Op::IR_OP_COND)) {
+  } else if (op == OP_COND) {
     after = gen_condition_value(g, node, node.left, node.extra, node.right, want, free);
   } else if (is_relation(op)) {
     after = gen_condition_value(g, node, &node, nullptr, nullptr, want, free);
@@ -632,7 +618,7 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
       node.result = value.result;
       node.need |= static_cast<std::uint16_t>(value.need & NEED_HOLDS_RESULT);
     }
-  } else if (op == OP_ASSIGN || op == op_of(Op::IR_OP_AND_ASSIGN) || op == op_of(Op::IR_OP_OR_ASSIGN)) {
+  } else if (op == OP_ASSIGN || op == OP_AND_ASSIGN || op == OP_OR_ASSIGN) {
     after = gen_single_bit(g, node, want, free);
     if (after == 0) after = gen_bit_from_condition(g, node, want, free);
     if (after == 0) {
@@ -654,7 +640,7 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     } else {
       after = gen_by_table(g, node, want, free, nullptr);
     }
-  } else if (op == op_of(Op::IR_OP_POSTINC) || op == op_of(Op::IR_OP_POSTDEC)) {
+  } else if (op == OP_POSTINC || op == OP_POSTDEC) {
     after = gen_incdec(g, node, want, free);
   } else if (op == OP_COMMA) {
     after = gen_node(g, *node.left, WANT_VOID, free, 0);
@@ -667,9 +653,8 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_add(g, node, want, free);
   } else if (op == OP_MUL) {
     after = gen_multiply(g, node, want, free);
-  } else if (op == op_of(Op::IR_OP_COMPL) || op == OP_NEGATION || op == op_of(Op::IR_OP_DIV) ||
-             op == op_of(Op::IR_OP_MOD) || op == op_of(Op::IR_OP_XOR) || op == OP_STRUCT_COPY ||
-             op == OP_COMPARE || op == op_of(Op::IR_OP_AND) || op == op_of(Op::IR_OP_SUB)) {
+  } else if (op == OP_COMPL || op == OP_NEGATION || op == OP_DIV || op == OP_MOD || op == OP_XOR ||
+             op == OP_STRUCT_COPY || op == OP_COMPARE || op == OP_AND || op == OP_SUB) {
     after = gen_by_table(g, node, want, free, nullptr);
   } else {
     internal_error(g, "FIXOP");

@@ -7,21 +7,12 @@
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/templates.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
 
 namespace {
-
-using ir::Op;
-constexpr std::uint8_t op_of(Op op) { return ir::byte_of(op); }
-constexpr std::uint8_t OP_AND = op_of(Op::IR_OP_AND);
-constexpr std::uint8_t OP_SHL = op_of(Op::IR_OP_SHL);
-constexpr std::uint8_t OP_SHR = op_of(Op::IR_OP_SHR);
-constexpr std::uint8_t OP_CAST = op_of(Op::IR_OP_CAST);
-constexpr std::uint8_t OP_MUL = op_of(Op::IR_OP_MUL);
-constexpr std::uint8_t OP_SUB_ASSIGN = op_of(Op::IR_OP_SUB_ASSIGN);
-constexpr std::uint8_t OP_COND = op_of(Op::IR_OP_COND);
 
 unsigned code_of(TypeWord type) { return type_code(type); }
 bool is_word(unsigned code) { return code == TYPE_INT || code == TYPE_UINT; }
@@ -96,7 +87,7 @@ RegisterSet gen_byte_merge(Generator& g, TreeNode& node, std::uint16_t want, Reg
   }
   if (low_byte == nullptr) return 0;
   TreeNode merge;
-  merge.op = op_of(Op::IR_OP_OR);
+  merge.op = OP_OR;
   merge.source = node.source;
   merge.source.type = TYPE_UINT;
   merge.left = high->left;
@@ -175,8 +166,7 @@ RegisterSet gen_widening_multiply(Generator& g, TreeNode& node, std::uint16_t wa
 bool same_tree(const Generator& g, const TreeNode& a, const TreeNode& b) {
   if (a.op != b.op) return false;
   if (a.is_leaf()) return same_location(g, a.source, b.source);
-  if (is_assignment_operator(a.op) || a.op == op_of(Op::IR_OP_POSTINC) || a.op == op_of(Op::IR_OP_POSTDEC))
-    return false;
+  if (is_assignment_operator(a.op) || a.op == OP_POSTINC || a.op == OP_POSTDEC) return false;
   if (a.op == OP_COND && !(a.extra != nullptr && b.extra != nullptr && same_tree(g, *a.extra, *b.extra))) return false;
   if (a.right != nullptr && b.right != nullptr && ir::op_has_right(a.op) && !same_tree(g, *a.right, *b.right)) return false;
   return a.left != nullptr && b.left != nullptr && same_tree(g, *a.left, *b.left);

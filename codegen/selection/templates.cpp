@@ -6,6 +6,7 @@
 #include "codegen/generator.h"
 #include "codegen/output/formatter.h"
 #include "codegen/selection/selection_hooks.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
@@ -23,10 +24,6 @@ constexpr char MNEMONIC_ADD = '\x0F';   // F1 to F4 from here
 constexpr char MNEMONIC_SRA = '\x13';   // D1 to D5 from here
 constexpr char MNEMONIC_AND = '\x18';   // N1 to N4 from here
 constexpr char MNEMONIC_TNZ = '\x1C';   // Z1 to Z4 from here
-
-// The operator bytes whose condition 9 tests the value itself (or, or-assign).
-constexpr std::uint8_t OP_OR = 156;
-constexpr std::uint8_t OP_OR_ASSIGN = 141;
 
 bool in_x_family(std::uint8_t reg) { return reg == REG_X || reg == REG_X_EXT; }
 bool in_y_family(std::uint8_t reg) { return reg == REG_Y || reg == REG_Y_EXT; }

@@ -21,31 +21,23 @@
 #include "codegen/reader/names.h"
 #include "codegen/reader/space_modifiers.h"
 #include "codegen/selection/stack_temp.h"
+#include "codegen/trees/operators.h"
 
 namespace codegen {
 
 namespace {
 
-using ir::Op;
 using ir::LeafClass;
 
-constexpr std::uint8_t op_of(Op op) { return ir::byte_of(op); }
 constexpr std::uint8_t class_of(LeafClass c) { return ir::byte_of(c); }
 
-bool is_call(std::uint8_t op) {
-  return op == op_of(Op::IR_OP_CALL) || op == op_of(Op::IR_OP_CALL_NOARGS) || op == op_of(Op::IR_OP_ASM) ||
-         op == op_of(Op::IR_OP_ASM_NOARGS);
-}
-bool is_asm_call(std::uint8_t op) { return op == op_of(Op::IR_OP_ASM) || op == op_of(Op::IR_OP_ASM_NOARGS); }
-bool is_sequence(std::uint8_t op) {
-  return op == op_of(Op::IR_OP_COMMA) || op == op_of(Op::IR_OP_ARG) || op == op_of(Op::IR_OP_LOGAND) ||
-         op == op_of(Op::IR_OP_LOGOR);
-}
+bool is_call(std::uint8_t op) { return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS; }
+bool is_asm_call(std::uint8_t op) { return op == OP_ASM || op == OP_ASM_NOARGS; }
+bool is_sequence(std::uint8_t op) { return op == OP_COMMA || op == OP_ARG || op == OP_LOGAND || op == OP_LOGOR; }
 // Operators whose result needs a register more when their right operand
 // needs none: the right operand goes to a register of its own.
 bool needs_second_register(std::uint8_t op) {
-  return op == op_of(Op::IR_OP_MUL) || op == op_of(Op::IR_OP_DIV) || op == op_of(Op::IR_OP_MOD) ||
-         op == op_of(Op::IR_OP_SHL) || op == op_of(Op::IR_OP_SHR);
+  return op == OP_MUL || op == OP_DIV || op == OP_MOD || op == OP_SHL || op == OP_SHR;
 }
 
 bool is_pointer_word(TypeWord type) { return type_code(type) == TYPE_POINTER; }
@@ -77,7 +69,7 @@ std::uint16_t count_need(const TreeNode& node) {
   unsigned left = node.left != nullptr ? need_count(node.left->need) : 0;
   unsigned right = node.right != nullptr ? need_count(node.right->need) : 0;
   unsigned need = 0;
-  if (is_call(op) || op == op_of(Op::IR_OP_COND)) {
+  if (is_call(op) || op == OP_COND) {
     need = 1;
   } else if (is_assignment_operator(op)) {
     need = node.left != nullptr && node.left->op == OP_INDIRECTION ? 1 : 0;
@@ -151,7 +143,7 @@ class TreeReader {
     return g_.types.representation[type_code(a)] == g_.types.representation[type_code(b)];
   }
   bool is_sum_like(const TreeNode* node, TypeWord type) const {
-    return node != nullptr && node->op == op_of(Op::IR_OP_ADD) && same_representation(node->source.type, type);
+    return node != nullptr && node->op == OP_ADD && same_representation(node->source.type, type);
   }
   bool is_intact_argument(const TreeNode& node) const {
     return node.is_leaf() && (node.source.flags & LOC_ARG_REGISTER) != 0 && argument_register_intact(g_);
@@ -350,7 +342,7 @@ TreeNode* TreeReader::read_interior(std::uint8_t op, const Descriptor& d, bool a
   set_tree_node(*node, op, d.type, d.own, nullptr, g_.trees.empty_node());
   node->source.size = d.size;
   node->left = read(as_address || op == OP_INDIRECTION);
-  if (op == op_of(Op::IR_OP_COND)) node->extra = read(as_address);
+  if (op == OP_COND) node->extra = read(as_address);
   if (is_asm_call(op)) read_asm_text(node->left);
   if (ir::op_has_right(op)) node->right = read(as_address);
   set_need(*node);
@@ -372,7 +364,7 @@ TreeNode* TreeReader::read_interior(std::uint8_t op, const Descriptor& d, bool a
 
 TreeNode* TreeReader::fold(TreeNode* node, const Descriptor& d, bool as_address, bool& negate) {
   std::uint8_t op = node->op;
-  if (op == op_of(Op::IR_OP_CAST)) return fold_cast(node, d, as_address);
+  if (op == OP_CAST) return fold_cast(node, d, as_address);
   if (is_call(op)) {
     if (type_code(node->source.type) == TYPE_BIT) node->source.type = TYPE_UCHAR;
     return node;
@@ -387,25 +379,24 @@ TreeNode* TreeReader::fold(TreeNode* node, const Descriptor& d, bool as_address,
     }
     return node;
   }
-  if ((op == op_of(Op::IR_OP_SHL) || op == op_of(Op::IR_OP_MUL)) && is_constant_node(*node->left) &&
-      is_constant_node(*node->right)) {
+  if ((op == OP_SHL || op == OP_MUL) && is_constant_node(*node->left) && is_constant_node(*node->right)) {
     auto a = static_cast<std::uint32_t>(node->left->source.offset);
     auto b = static_cast<std::uint32_t>(node->right->source.offset);
-    std::uint32_t value = op == op_of(Op::IR_OP_MUL) ? a * b : (b >= 32 ? 0 : a << b);
+    std::uint32_t value = op == OP_MUL ? a * b : (b >= 32 ? 0 : a << b);
     TreeNode* left = node->left;
     left->source.type = node->source.type;
     left->source.offset = fit_constant(static_cast<std::int32_t>(value), type_code(node->source.type));
     return left;
   }
-  bool char_difference = op == op_of(Op::IR_OP_SUB) && type_code(node->source.type) <= TYPE_UCHAR;
-  if (op == op_of(Op::IR_OP_OR) || op == op_of(Op::IR_OP_XOR) || op == op_of(Op::IR_OP_AND) || char_difference) {
+  bool char_difference = op == OP_SUB && type_code(node->source.type) <= TYPE_UCHAR;
+  if (op == OP_OR || op == OP_XOR || op == OP_AND || char_difference) {
     if (is_simple(*node->left) && (!node->right->is_leaf() || is_intact_argument(*node->right))) {
       std::swap(node->left, node->right);
       negate = char_difference;
     }
     return node;
   }
-  if (op == op_of(Op::IR_OP_ADD)) return fold_sum(node, d);
+  if (op == OP_ADD) return fold_sum(node, d);
   // Floating operations over two float operands are float: double is the
   // float, so the descriptor reader has made them so already.
   return node;
@@ -424,7 +415,7 @@ TreeNode* TreeReader::fold_cast(TreeNode* node, const Descriptor& d, bool as_add
   bool same_space = !to_pointer || child->source.space == target_space;
   if (same_representation(target, child->source.type) && same_space) {
     std::uint8_t c = child->op;
-    bool signed_result = c == op_of(Op::IR_OP_SHR) || c == op_of(Op::IR_OP_DIV) || c == op_of(Op::IR_OP_MOD);
+    bool signed_result = c == OP_SHR || c == OP_DIV || c == OP_MOD;
     if (!(target != child->source.type && signed_result)) {
       child->source.type = target;
       if (is_constant_node(*child)) child->source.offset = fit_constant(child->source.offset, target_code);
@@ -448,7 +439,7 @@ TreeNode* TreeReader::fold_cast(TreeNode* node, const Descriptor& d, bool as_add
   }
   // A far pointer made of an unsigned value through long: the value's
   // width is the pointer's offset, the long adds nothing.
-  if (target_code == TYPE_FAR_POINTER && child->op == op_of(Op::IR_OP_CAST)) {
+  if (target_code == TYPE_FAR_POINTER && child->op == OP_CAST) {
     auto through = type_code(child->source.type);
     auto from = type_code(child->left->source.type);
     if ((through == TYPE_LONG || through == TYPE_ULONG) && (from == TYPE_UCHAR || from == TYPE_UINT))
@@ -583,12 +574,12 @@ TreeNode* TreeReader::type_result(TreeNode* node, const Descriptor& d) {
   TreeNode* typed = node;
   if (node->is_leaf() || op == OP_INDIRECTION) {
     typed = take_address(g_, node);
-  } else if (op == op_of(Op::IR_OP_CALL) || op == op_of(Op::IR_OP_CALL_NOARGS)) {
+  } else if (op == OP_CALL || op == OP_CALL_NOARGS) {
     attach_struct_temp(g_, node, size);
     at.type = node->extra->source.type;
-  } else if (op == op_of(Op::IR_OP_ASSIGN)) {
+  } else if (op == OP_ASSIGN) {
     typed = type_struct_assignment(node);
-  } else if (op == op_of(Op::IR_OP_COND)) {
+  } else if (op == OP_COND) {
     // A pointer into the space both arms lie in.
     SymbolFlags a = node->extra->source.space;
     SymbolFlags b = node->right->source.space;
@@ -599,7 +590,7 @@ TreeNode* TreeReader::type_result(TreeNode* node, const Descriptor& d) {
     if (tiny) common |= SYM_TINY;
     at.type = pointer_type(common);
     at.space = common;
-  } else if (op == op_of(Op::IR_OP_COMMA)) {
+  } else if (op == OP_COMMA) {
     at.type = node->right->source.type;
     at.space = node->right->source.space;
   } else {
@@ -624,9 +615,8 @@ TreeNode* TreeReader::type_struct_assignment(TreeNode* node) {
     return node;
   }
   TreeNode* source = node->right;
-  while (source->op == op_of(Op::IR_OP_COMMA)) source = source->right;
-  bool call_with_temp = (source->op == op_of(Op::IR_OP_CALL) || source->op == op_of(Op::IR_OP_CALL_NOARGS)) &&
-                        source->extra != nullptr;
+  while (source->op == OP_COMMA) source = source->right;
+  bool call_with_temp = (source->op == OP_CALL || source->op == OP_CALL_NOARGS) && source->extra != nullptr;
   if (call_with_temp && !is_far(*destination)) {
     // The call writes its result into the destination itself.
     source->extra = destination;
@@ -645,8 +635,7 @@ TreeNode* TreeReader::type_struct_assignment(TreeNode* node) {
 
 void TreeReader::spill_operands(TreeNode* node) {
   std::uint8_t op = node->op;
-  if (!ir::op_has_right(op) || op == op_of(Op::IR_OP_COND) || is_assignment_operator(op) || op == OP_STRUCT_COPY)
-    return;
+  if (!ir::op_has_right(op) || op == OP_COND || is_assignment_operator(op) || op == OP_STRUCT_COPY) return;
   TreeNode* left = node->left;
   TreeNode* right = node->right;
   if (need_count(right->need) > SPILL_NEED_LIMIT && !is_bitfield_type(right->source.type)) {
@@ -672,7 +661,7 @@ TreeNode* spill_subtree(Generator& g, const SpillSink* spills, TreeNode* subtree
   Location& at = temp->source;
   at.space = subtree->source.space;
   TreeNode* store = new_tree_node(g);
-  set_tree_node(*store, op_of(Op::IR_OP_ASSIGN), at.type, at.space, temp, subtree);
+  set_tree_node(*store, OP_ASSIGN, at.type, at.space, temp, subtree);
   store->need = NODE_SPILL_STORE;
   if (spills != nullptr && *spills) {
     std::int32_t temp_offset = f.temp_offset;
