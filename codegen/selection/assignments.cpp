@@ -317,6 +317,37 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
       restore_gen_state(g, snapshot);
       return 0;
     }
+    // A far pointer in the frame or outside page zero: the word through X or
+    // Y, the page byte through A into the register's extension byte, which
+    // keeps the old page while the new one is stored.
+    bool far_slot = at.indirection == IND_MEMORY && (at.reg == REG_STACK_SLOT ||
+                                                     (at.reg == REG_NONE && (at.flags & LOC_TINY) == 0));
+    if (code == TYPE_FAR_POINTER && far_slot && (after & (SET_X | SET_Y)) != 0 &&
+        (want & (MODE_INDEX_REGISTER | MODE_ADDRESS)) != 0) {
+      bool y = (after & SET_X) == 0 || ((f.prefer_y & SET_Y) != 0 && (after & SET_Y) != 0);
+      std::string r = y ? "y" : "x";
+      std::string ext = y ? "c~y" : "c~x";
+      bool keep_a = (after & SET_A) == 0;
+      std::string add = increment ? "F1" : "F2";
+      std::string back = increment ? "F2" : "F1";
+      std::string text = std::string(keep_a ? "P a;" : "") + "MW" + r + ",VL;" + add + "W" + r + ",R;MWVL," + r +
+                         ";M a,HL;M " + ext + ",a; " + (increment ? "adc" : "sbc") + " a,SVR;M HL,a;" + back + "W" +
+                         r + ",R" + (keep_a ? ";E a" : "");
+      if (expand_template(g, node, text, after)) {
+        RegisterSet mask = y ? SET_Y : SET_X;
+        node.result = Location{};
+        node.result.type = value_type;
+        node.result.reg = y ? REG_Y_EXT : REG_X_EXT;
+        node.need |= NEED_HOLDS_RESULT;
+        f.gen_flags |= y ? GEN_C_Y_EXTENSION : GEN_C_X_EXTENSION;
+        f.extension_use |= mask;
+        g.run.pseudo_registers_used |= y ? PSEUDO_C_Y : PSEUDO_C_X;
+        f.intact_registers &= static_cast<RegisterSet>(~(mask | (keep_a ? 0 : SET_A)));
+        return static_cast<RegisterSet>((after | register_mask(left)) & ~mask);
+      }
+      restore_gen_state(g, snapshot);
+      return 0;
+    }
   }
 
   // The old value copied into a register, then the update as a compound
