@@ -91,6 +91,7 @@ struct CurrentFunction {
   // computed from a copy of it: loading the copy must not give them free.
   RegisterSet reserved = 0;
   std::uint32_t relation_need = 0;       // condition flags the current compare must leave valid
+  std::uint32_t callee_depth = 0;        // above 0 while a call's callee expression is generated
   // The jumps and labels of the condition whose value is being generated,
   // oldest first, and whether the condition's jumps are being recorded.
   std::vector<LocalJump> local_jumps;

@@ -557,6 +557,15 @@ void gen_interrupt_call(Generator& g, TreeNode& callee) {
 // set, 0 on failure.
 RegisterSet gen_callee(Generator& g, TreeNode& callee, RegisterSet free) {
   CurrentFunction& f = g.function;
+  // A function reached through the callee's pointer is the call's own
+  // record, not an address taken.
+  struct CalleeScope {
+    CurrentFunction& f;
+    explicit CalleeScope(CurrentFunction& fn) : f(fn) { ++f.callee_depth; }
+    ~CalleeScope() { --f.callee_depth; }
+    CalleeScope(const CalleeScope&) = delete;
+    CalleeScope& operator=(const CalleeScope&) = delete;
+  } scope(f);
   GenState snapshot;
   save_gen_state(g, snapshot);
   RegisterSet after = gen_node(g, callee, CALLEE_WANT, free, 0);

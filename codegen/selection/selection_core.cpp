@@ -447,6 +447,14 @@ RegisterSet gen_indirection(Generator& g, TreeNode& node, std::uint16_t want, Re
                                        (pflags & (SYM_TINY | SYM_EEPROM | SYM_FAR | SYM_VOLATILE | SYM_CONST)));
   if (far) r.flags |= LOC_FAR;
   node.need |= static_cast<std::uint16_t>(pointer.need & NEED_HOLDS_RESULT);
+  if ((node.source.space & SYM_FUNCTION) != 0 && f.callee_depth == 0) {
+    // A function pointer read from a named object (a table of functions):
+    // any function stored there may be called.
+    const TreeNode* named = &pointer;
+    if (named->op == OP_ADD) named = !named->left->source.name.empty() ? named->left : named->right;
+    if (named->is_leaf() && !named->source.name.empty())
+      append_code_text(g, " .dcall \":" + named->source.name + ".T\";");
+  }
   if ((want & WANT_VOID) != 0) {
     TypeWord type = is_bitfield_type(r.type) ? g.types.promote(r.type) : r.type;
     RegisterSet loaded = force_location(g, node, WANT_REGISTER, after, type);
