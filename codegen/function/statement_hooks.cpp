@@ -59,16 +59,19 @@ std::size_t tree_size(const TreeNode* node) {
 // statement: one the statement evaluates unconditionally and that nothing
 // of the statement must precede (not under the right of a comma, "&&" or
 // "||", nor an arm of "?:"), not an object assigned to, and no operand of a
-// call (the call itself may be). slot points to the link to the subtree.
-void find_split(TreeNode** slot, bool assigned, bool root, TreeNode**& best, std::size_t& best_size) {
+// call (the call itself may be). Neither the statement itself nor the value
+// of a plain assignment at its root is a candidate: the store would be the
+// same statement again. slot points to the link to the subtree; candidate
+// says whether the subtree itself may be taken.
+void find_split(TreeNode** slot, bool assigned, bool candidate, TreeNode**& best, std::size_t& best_size) {
   TreeNode* node = *slot;
   if (node == nullptr || node->is_leaf()) return;
   if (assigned) {
     // The object itself stays; the address it is reached through is a value.
-    if (node->op == OP_INDIRECTION) find_split(&node->left, false, false, best, best_size);
+    if (node->op == OP_INDIRECTION) find_split(&node->left, false, true, best, best_size);
     return;
   }
-  if (!root && splittable_type(node->source.type)) {
+  if (candidate && splittable_type(node->source.type)) {
     std::size_t size = tree_size(node);
     if (size > best_size) {
       best = slot;
@@ -78,18 +81,19 @@ void find_split(TreeNode** slot, bool assigned, bool root, TreeNode**& best, std
   std::uint8_t op = node->op;
   if (is_call(op) || op == OP_STRUCT_COPY || op == OP_ADDRESS_OF) return;
   if (op == OP_COMMA || op == OP_LOGAND || op == OP_LOGOR || op == OP_COND) {
-    find_split(&node->left, false, false, best, best_size);
+    find_split(&node->left, false, true, best, best_size);
     return;
   }
-  bool target = is_assignment_operator(op) || op == OP_POSTINC || op == OP_POSTDEC || op == OP_NEG_SELF ||
-                op == OP_COMPL_SELF;
-  find_split(&node->left, target, false, best, best_size);
-  if (ir::op_has_right(op)) find_split(&node->right, false, false, best, best_size);
+  bool target =
+      is_assignment_operator(op) || op == OP_POSTINC || op == OP_POSTDEC || op == OP_NEG_SELF || op == OP_COMPL_SELF;
+  find_split(&node->left, target, true, best, best_size);
+  if (ir::op_has_right(op)) find_split(&node->right, false, candidate || op != OP_ASSIGN, best, best_size);
 }
 
 // Generates the tree for its effect, taking subtrees out while no order
 // fits. False when the frame overflowed (the caller starts again).
-bool gen_effect(Generator& g, TreeNode* tree, RegisterSet everything, std::vector<SplitStore>& splits) {
+bool gen_effect(Generator& g, TreeNode* tree, RegisterSet everything, std::vector<SplitStore>& splits,
+                int& budget) {
   CurrentFunction& f = g.function;
   GenState snapshot;
   save_gen_state(g, snapshot);
@@ -102,8 +106,8 @@ bool gen_effect(Generator& g, TreeNode* tree, RegisterSet everything, std::vecto
     restore_gen_state(g, snapshot);
     TreeNode** slot = nullptr;
     std::size_t size = 0;
-    find_split(&tree, false, true, slot, size);
-    if (slot == nullptr || splits.size() >= static_cast<std::size_t>(SPLIT_LIMIT)) internal_error(g, "VOID");
+    find_split(&tree, false, false, slot, size);
+    if (slot == nullptr || budget-- <= 0) internal_error(g, "VOID");
     TreeNode* subtree = *slot;
     TreeNode* temp = new_tree_node(g);
     Location& at = temp->source;
@@ -121,7 +125,7 @@ bool gen_effect(Generator& g, TreeNode* tree, RegisterSet everything, std::vecto
     *slot = operand;
     // Kept in the order the stores must run in: a store after those its
     // own tree reads.
-    bool done = gen_effect(g, store, everything, splits);
+    bool done = gen_effect(g, store, everything, splits, budget);
     splits.push_back({store, operand});
     if (!done) return false;
     save_gen_state(g, snapshot);
@@ -142,6 +146,7 @@ void gen_expression_statement(Generator& g, TreeNode* tree) {
   save_gen_state(g, snapshot);
   const RegisterSet everything = static_cast<RegisterSet>(f.statement_registers | SET_ALL_REGISTERS | SET_VOID);
   std::vector<SplitStore> splits;
+  int budget = SPLIT_LIMIT;
   for (;;) {
     // Subtrees taken out by an earlier pass run first, in their order, into
     // temporaries of this pass.
@@ -153,11 +158,11 @@ void gen_expression_statement(Generator& g, TreeNode* tree) {
         std::int32_t offset = alloc_stack_temp(g, g.types.size_of(split.operand->source.type));
         split.store->left->source.offset = offset;
         split.operand->source.offset = offset;
-        fits = gen_effect(g, split.store, everything, splits);
+        fits = gen_effect(g, split.store, everything, splits, budget);
       }
       splits.push_back(split);
     }
-    if (fits && gen_effect(g, tree, everything, splits)) break;
+    if (fits && gen_effect(g, tree, everything, splits, budget)) break;
     // The frame grew past the reach of short stack addressing: once more
     // for the final frame size, so that every slot address is chosen for it.
     snapshot.frame_low = f.frame_overflow;
