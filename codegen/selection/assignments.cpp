@@ -298,6 +298,17 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
       restore_gen_state(g, snapshot);
       return 0;
     }
+    // The old value is left in reg, which (and any scratch register) the
+    // update used.
+    auto old_value_in = [&](std::uint8_t reg, RegisterSet scratch) {
+      RegisterSet mask = register_code_mask(reg);
+      node.result = Location{};
+      node.result.type = value_type;
+      node.result.reg = reg;
+      node.need |= NEED_HOLDS_RESULT;
+      f.intact_registers &= static_cast<RegisterSet>(~(mask | scratch));
+      return static_cast<RegisterSet>((after | register_mask(left)) & ~mask);
+    };
     bool direct = at.reg == REG_NONE || at.reg == REG_STACK_SLOT;
     if (is_word(code) && (after & (SET_X | SET_Y)) != 0 && (want & (MODE_INDEX_REGISTER | MODE_ADDRESS)) != 0 &&
         direct) {
@@ -305,15 +316,7 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
       std::string r = y ? "y" : "x";
       std::string text = "MW" + r + ",L;F" + (increment ? "1" : "2") + "W" + r + ",R;MWL," + r + ";F" +
                          (increment ? "2" : "1") + "W" + r + ",R";
-      if (expand_template(g, node, text, after)) {
-        RegisterSet mask = y ? SET_Y : SET_X;
-        node.result = Location{};
-        node.result.type = value_type;
-        node.result.reg = y ? REG_Y : REG_X;
-        node.need |= NEED_HOLDS_RESULT;
-        f.intact_registers &= static_cast<RegisterSet>(~mask);
-        return static_cast<RegisterSet>((after | register_mask(left)) & ~mask);
-      }
+      if (expand_template(g, node, text, after)) return old_value_in(y ? REG_Y : REG_X, 0);
       restore_gen_state(g, snapshot);
       return 0;
     }
@@ -334,16 +337,10 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
                          ";M a,HL;M " + ext + ",a; " + (increment ? "adc" : "sbc") + " a,SVR;M HL,a;" + back + "W" +
                          r + ",R" + (keep_a ? ";E a" : "");
       if (expand_template(g, node, text, after)) {
-        RegisterSet mask = y ? SET_Y : SET_X;
-        node.result = Location{};
-        node.result.type = value_type;
-        node.result.reg = y ? REG_Y_EXT : REG_X_EXT;
-        node.need |= NEED_HOLDS_RESULT;
         f.gen_flags |= y ? GEN_C_Y_EXTENSION : GEN_C_X_EXTENSION;
-        f.extension_use |= mask;
+        f.extension_use |= y ? SET_Y : SET_X;
         g.run.pseudo_registers_used |= y ? PSEUDO_C_Y : PSEUDO_C_X;
-        f.intact_registers &= static_cast<RegisterSet>(~(mask | (keep_a ? 0 : SET_A)));
-        return static_cast<RegisterSet>((after | register_mask(left)) & ~mask);
+        return old_value_in(y ? REG_Y_EXT : REG_X_EXT, keep_a ? 0 : SET_A);
       }
       restore_gen_state(g, snapshot);
       return 0;
