@@ -279,6 +279,7 @@ void IrWriter::write_symbol_place(const Symbol& symbol, std::int32_t offset) {
 }
 
 void IrWriter::write_name_ref(const Symbol& symbol) {
+  named_.insert(&symbol);
   std::uint16_t number = 0;
   if (symbol.storage == StorageClass::static_)
     number = static_cast<std::uint16_t>(symbol.value);
