@@ -369,7 +369,13 @@ void Expressions::fold_assignment(ExprNode* node, unsigned demand) {
   if (step && target != nullptr && target->type != nullptr && target->type->is(TypeKind::pointer) &&
       parser_.types.type_size(target->type) == 1)
     fold_expression(node->right, 17);
-  fold_expression(target, 0);
+  // A bit-field is stored through its own unit: only reads move to a
+  // smaller one.
+  const bool field_target = is_bitfield(target);
+  if (field_target)
+    fold_expression(target->op == ExprOp::indirect ? target->left : nullptr, 0);
+  else
+    fold_expression(target, 0);
   if (target == nullptr || target->type == nullptr) {
     fold_expression(node->right, 0);
     return;
@@ -387,13 +393,6 @@ void Expressions::fold_assignment(ExprNode* node, unsigned demand) {
   unsigned width = 0;
   if (is_plain_integer(stored) && code(stored->kind) <= 49) {
     width = code(stored->kind);
-  } else if (is_bitfield_kind(stored->kind)) {
-    if (stored->is(TypeKind::long_bitfield) && stored->bit_width > 16)
-      width = 65;
-    else if (stored->bit_width > 8 && !stored->is(TypeKind::char_bitfield))
-      width = 33;
-    else
-      width = 17;
   }
   fold_expression(node->right, node->op == ExprOp::shift_left_assign ? 0 : width);
 }
