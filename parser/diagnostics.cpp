@@ -95,9 +95,11 @@ void Diagnostics::report_with(const FixedPosition* fixed, const char* format, st
     else
       prefix += support::format("(%d) ", position.column);
   }
+  const std::string text = support::vformat(format, arguments);
+  if (!error && !warnings_written_.insert(prefix + text).second && drop_repeated_warnings) return;
   last_line_ = position.line;
   if (has_column) last_column_ = position.column;
-  write_line(prefix, support::vformat(format, arguments));
+  write_line(prefix, text);
   if (error) ++errors_;
 }
 

@@ -4,6 +4,9 @@
 // the errors. The error count decides the exit status.
 #pragma once
 
+#include <string>
+#include <unordered_set>
+
 #include <cstdarg>
 #include <optional>
 #include <string>
@@ -56,6 +59,10 @@ class Diagnostics {
 
   int error_count() const { return errors_; }
 
+  // While set, a warning whose line was written before is left out: an
+  // @inline body, parsed again for each call, says each warning once.
+  bool drop_repeated_warnings = false;
+
   // Ends the message stream: with "+e" the file is closed, and kept and
   // named on standard error when errors were counted, else removed.
   // Returns the exit status, 1 with errors, else 0.
@@ -75,6 +82,8 @@ class Diagnostics {
   int warning_level_ = 0;
   std::string source_name_;
   int errors_ = 0;
+  // Every warning line written, with its position.
+  std::unordered_set<std::string> warnings_written_;
   // The position of the last message written, to drop repeats.
   std::optional<long> last_line_;
   std::optional<int> last_column_;

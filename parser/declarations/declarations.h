@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "parser/records/records.h"
 #include "parser/token_kinds.h"
@@ -33,8 +35,12 @@ class Declarations {
 
   // The first symbol from first up to, not including, stop with the
   // interned name that is not hidden; null at once for a name that was
-  // never declared.
-  static Symbol* find_symbol(const InternedName* name, Symbol* first, Symbol* stop);
+  // never declared. Once a walk of the ordinary list reaches its file-scope
+  // part, a name index answers for the rest.
+  Symbol* find_symbol(const InternedName* name, Symbol* first, Symbol* stop) const;
+  // Brings the name index up to the file-scope symbols declared so far:
+  // only at file scope, where the ordinary list grows at its head alone.
+  void index_file_scope() const;
 
   // Fills the scratch record; true when anything at all was given (a type
   // specifier or qualifier, a class or a space bit).
@@ -91,6 +97,12 @@ class Declarations {
   void close_unit(StructLayout& layout);
 
   Parser& parser_;
+  // The ordinary list from indexed_head_ to its end, by name, each name's
+  // symbols oldest first. That part of the list never changes: symbols are
+  // only ever put in front of it, and block scopes end by cutting off what
+  // was put in front.
+  mutable std::unordered_map<const InternedName*, std::vector<Symbol*>> file_index_;
+  mutable Symbol* indexed_head_ = nullptr;
 };
 
 }  // namespace parser

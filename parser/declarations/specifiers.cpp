@@ -112,11 +112,32 @@ bool class_allowed(ClassList list, StorageClass storage) {
 
 }  // namespace
 
-Symbol* Declarations::find_symbol(const InternedName* name, Symbol* first, Symbol* stop) {
+Symbol* Declarations::find_symbol(const InternedName* name, Symbol* first, Symbol* stop) const {
   if (name == nullptr || name->declared_mark == 0) return nullptr;
-  for (Symbol* symbol = first; symbol != nullptr && symbol != stop; symbol = symbol->next)
+  if (first == ordinary_scope && parser_.statements.function_scope == nullptr) index_file_scope();
+  for (Symbol* symbol = first; symbol != nullptr && symbol != stop; symbol = symbol->next) {
+    if (symbol == indexed_head_ && stop == nullptr) {
+      // The rest of the walk is the indexed part: its newest symbol of the
+      // name that is not hidden.
+      const auto found = file_index_.find(name);
+      if (found == file_index_.end()) return nullptr;
+      for (auto it = found->second.rbegin(); it != found->second.rend(); ++it)
+        if (!(*it)->has(mark::HIDDEN)) return *it;
+      return nullptr;
+    }
     if (symbol->name == name && !symbol->has(mark::HIDDEN)) return symbol;
+  }
   return nullptr;
+}
+
+void Declarations::index_file_scope() const {
+  if (ordinary_scope == indexed_head_) return;
+  std::vector<Symbol*> added;
+  for (Symbol* symbol = ordinary_scope; symbol != nullptr && symbol != indexed_head_; symbol = symbol->next)
+    added.push_back(symbol);
+  for (auto it = added.rbegin(); it != added.rend(); ++it)
+    if ((*it)->name != nullptr) file_index_[(*it)->name].push_back(*it);
+  indexed_head_ = ordinary_scope;
 }
 
 const Symbol* Declarations::enumeration_constant(const InternedName& name) const {

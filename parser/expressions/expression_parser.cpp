@@ -288,7 +288,7 @@ ExprNode* Expressions::parse_unary_expression(ExprOp preceding) {
 ExprNode* Expressions::parse_identifier(const Token& token) {
   Declarations& declarations = parser_.declarations;
   InternedName* name = token.name;
-  Symbol* symbol = Declarations::find_symbol(name, declarations.ordinary_scope, nullptr);
+  Symbol* symbol = declarations.find_symbol(name, declarations.ordinary_scope, nullptr);
   just_declared_ = nullptr;
   if (symbol == nullptr) {
     symbol = parser_.records.new_symbol(declarations.ordinary_scope, name, StorageClass::none,

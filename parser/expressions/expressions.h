@@ -253,6 +253,18 @@ class Expressions {
   void fold_call(ExprNode* node);
   void fold_indirection(ExprNode* node, unsigned demand);
   void fold_shift(ExprNode* node, unsigned demand);
+  void fold_assignment(ExprNode* node, unsigned demand);
+  void fold_cast(ExprNode* node, unsigned demand);
+  void fold_division(ExprNode* node, unsigned demand);
+  void fold_bitwise(ExprNode* node, unsigned demand);
+  void fold_pointer_arithmetic(ExprNode* node, unsigned demand);
+  void fold_comparison(ExprNode* node, unsigned demand);
+  bool narrow_masked_compare(ExprNode* node);
+  // Moves a bit-field access to the smallest unit that holds the field;
+  // move(n) moves its address n bytes on. Volatile objects keep their unit.
+  template <typename Move>
+  void reduce_bitfield(ExprNode* node, bool keep_unit, Move move);
+  Type* retype_node(const Type* old, TypeKind kind);
 
   void depth_check();
   // A warning, unless the operand being read is one that a constant

@@ -96,7 +96,16 @@ ExprNode* Initialisers::assign_from_copy(Symbol& symbol) {
   copy->value = static_cast<std::int32_t>(records.next_label_number());
   copy->space = parser_.spaces.apply_default_space(parser_.options.strict_ansi != 0 ? 0 : space::CONST,
                                                    StorageClass::static_, symbol.type->kind);
-  write_definition(*copy, nullptr);
+  if (parser_.inlining.inline_mode == 1) {
+    // The recorded body is never output: its copy would be read by nothing.
+    DiscardedData discarded;
+    DataOutput* const saved = output;
+    output = &discarded;
+    write_definition(*copy, nullptr);
+    output = saved;
+  } else {
+    write_definition(*copy, nullptr);
+  }
   // An array of unknown size takes the size its initialiser gave.
   symbol.type = copy->type;
 

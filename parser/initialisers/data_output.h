@@ -36,4 +36,20 @@ class DataOutput {
   virtual void write_data_end() = 0;
 };
 
+// Data that nothing will read: an @inline body is parsed once when it is
+// recorded, and what it defines then is defined again by each expansion.
+class DiscardedData final : public DataOutput {
+ public:
+  void write_space_declarations() override {}
+  void write_external_reference(const Symbol&) override {}
+  void write_data_head(const Symbol&) override {}
+  void write_int_item(unsigned, std::int32_t) override {}
+  void write_float_item(unsigned, double) override {}
+  void write_string_data(std::string_view) override {}
+  void write_zero_fill(std::uint32_t) override {}
+  void write_address_constant(const ExprNode&, unsigned) override {}
+  void write_pool_label(std::uint32_t) override {}
+  void write_data_end() override {}
+};
+
 }  // namespace parser

@@ -163,13 +163,15 @@ bool InlineExpansion::holds_inline_call(const ExprNode* expression) const {
 
 std::vector<Symbol*> InlineExpansion::hide_caller_names() {
   std::vector<Symbol*> hidden;
-  const Symbol* const outside = parser_.statements.function_scope;
-  for (Symbol* symbol = parser_.declarations.ordinary_scope; symbol != nullptr && symbol != outside;
-       symbol = symbol->next) {
-    if (symbol->has(mark::HIDDEN)) continue;
-    symbol->flags |= mark::HIDDEN;
-    hidden.push_back(symbol);
-  }
+  const auto hide = [&](Symbol* first, const Symbol* outside) {
+    for (Symbol* symbol = first; symbol != nullptr && symbol != outside; symbol = symbol->next) {
+      if (symbol->has(mark::HIDDEN)) continue;
+      symbol->flags |= mark::HIDDEN;
+      hidden.push_back(symbol);
+    }
+  };
+  hide(parser_.declarations.ordinary_scope, parser_.statements.function_scope);
+  hide(parser_.declarations.tag_scope, parser_.statements.function_tags);
   return hidden;
 }
 
@@ -317,7 +319,10 @@ bool InlineExpansion::expand_call(ExprNode*& place, ExprNode*& prefix, unsigned 
   std::vector<Symbol*> hidden = hide_caller_names();
   expanding_.push_back(function);
   parser_.tokens.begin_replay(bodies_[static_cast<std::size_t>(function->value) - 1]);
+  const bool saved_drop = diagnostics.drop_repeated_warnings;
+  diagnostics.drop_repeated_warnings = true;
   statements.parse_block(nullptr, nullptr, block, &binding);
+  diagnostics.drop_repeated_warnings = saved_drop;
   parser_.tokens.end_replay();
   expanding_.pop_back();
   for (Symbol* symbol : hidden) symbol->flags &= ~mark::HIDDEN;

@@ -279,6 +279,7 @@ void IrWriter::write_symbol_place(const Symbol& symbol, std::int32_t offset) {
 }
 
 void IrWriter::write_name_ref(const Symbol& symbol) {
+  named_.insert(&symbol);
   std::uint16_t number = 0;
   if (symbol.storage == StorageClass::static_)
     number = static_cast<std::uint16_t>(symbol.value);
@@ -340,7 +341,9 @@ ir::TypeDescriptor IrWriter::type_descriptor(const Type* type, std::uint16_t spa
   descriptor.has_space = space_word != 0;
   descriptor.space = space_word;
   if (*type_code == ir::TypeCode::IR_TYPE_POINTER) descriptor.pointed_space = type->pointee_space;
-  if (ir::is_bitfield_code(descriptor.code) && !type->is(TypeKind::bit)) {
+  // A bit local packed with others (-pb) is a one-bit field of their byte.
+  const bool packed_bit = type->is(TypeKind::bit) && type->bit_width != 0 && parser_.options.pack_bit_variables != 0;
+  if (ir::is_bitfield_code(descriptor.code) && (!type->is(TypeKind::bit) || packed_bit)) {
     descriptor.bit_offset = type->bit_offset;
     descriptor.width = type->bit_width;
   }

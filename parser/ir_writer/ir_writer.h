@@ -103,6 +103,8 @@ class IrWriter final : public DataOutput {
 
   // Names, declarations, types -----------------------------------------------
   void write_name_ref(const Symbol& symbol);
+  // Whether anything written so far names the symbol.
+  bool names(const Symbol& symbol) const { return named_.count(&symbol) != 0; }
   void write_declaration(const Symbol& symbol, DeclarationMode mode);
   // IR_XREF of an external, once per name for the unit: a local extern and
   // the file-scope declaration of the same name share one record.
@@ -195,6 +197,8 @@ class IrWriter final : public DataOutput {
   std::uint16_t static_frame_space_ = 0;
   // Names that have their IR_XREF.
   std::unordered_set<const InternedName*> referenced_;
+  // The symbols whose names the output refers to so far.
+  std::unordered_set<const Symbol*> named_;
 };
 
 }  // namespace parser

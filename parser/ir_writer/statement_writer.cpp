@@ -317,7 +317,7 @@ void IrWriter::write_function(Symbol& function, StmtNode* body, long declaration
     if (parameter == nullptr || parameter->type == nullptr || parameter->type->is(TypeKind::void_) ||
         parameter->name == nullptr)
       return nullptr;
-    return Declarations::find_symbol(parameter->name, body->locals, nullptr);
+    return parser_.declarations.find_symbol(parameter->name, body->locals, nullptr);
   };
   const auto one_byte = [](const Symbol* local) {
     return local != nullptr && local->type != nullptr && !is_aggregate_kind(local->type->kind) &&

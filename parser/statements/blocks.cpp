@@ -27,7 +27,7 @@ void Statements::declare_local(Symbol& declarator, StmtNode* block, StmtNode*& l
     declarator.storage = function ? StorageClass::extern_ : StorageClass::auto_;
   const bool external = declarator.storage == StorageClass::extern_;
 
-  if (Symbol* here = Declarations::find_symbol(name, declarations.ordinary_scope, declarations.scope_boundary)) {
+  if (Symbol* here = declarations.find_symbol(name, declarations.ordinary_scope, declarations.scope_boundary)) {
     if (!external && !function) {
       diagnostics.report("redeclared local %.*s", length_of(name), text_of(name));
       return;

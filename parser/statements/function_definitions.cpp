@@ -110,10 +110,12 @@ bool Statements::parse_function_definition(Symbol& function, long declaration_li
   const bool prototype = type->parameters != nullptr && !has_identifier_list(type);
 
   // The function's scopes; its types are released with it.
+  declarations.index_file_scope();
   Symbol* const outer_scope = declarations.ordinary_scope;
   function_scope = outer_scope;
   Symbol* const outer_boundary = declarations.scope_boundary;
   Symbol* const outer_tags = declarations.tag_scope;
+  function_tags = outer_tags;
   Symbol* const outer_tag_boundary = declarations.tag_boundary;
   declarations.scope_boundary = declarations.ordinary_scope;
   declarations.tag_boundary = declarations.tag_scope;
@@ -222,6 +224,7 @@ bool Statements::parse_function_definition(Symbol& function, long declaration_li
   inlining.end_function();
   function_labels = nullptr;
   function_scope = nullptr;
+  function_tags = nullptr;
   block_chain = nullptr;
   block_chain_tail_ = nullptr;
   declarations.ordinary_scope = outer_scope;

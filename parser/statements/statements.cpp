@@ -154,7 +154,7 @@ bool Statements::starts_declaration(const Token& token) {
       return true;
     case TokenKind::identifier: {
       const Symbol* symbol =
-          Declarations::find_symbol(token.name, parser_.declarations.ordinary_scope, nullptr);
+          parser_.declarations.find_symbol(token.name, parser_.declarations.ordinary_scope, nullptr);
       return symbol != nullptr && symbol->storage == StorageClass::typedef_;
     }
     default:

@@ -56,6 +56,9 @@ class Statements {
   // The scope list as it stood before the function's parameters: what a
   // body sees beyond its own blocks.
   Symbol* function_scope = nullptr;
+  // The tag list as it stood before the function: the tags a body sees
+  // beyond its own blocks.
+  Symbol* function_tags = nullptr;
 
  private:
   class LoopScope;

@@ -188,9 +188,9 @@ bool SpaceModel::pragma_attribute(TokenList& operands) {
     return source.finish();
   }
   const int length = static_cast<int>(name->text.size());
-  if (Declarations::find_symbol(name, attribute_list, nullptr) != nullptr) {
+  if (declarations.find_symbol(name, attribute_list, nullptr) != nullptr) {
     diagnostics.report("duplicate #pragma attribute name %.*s", length, name->text.c_str());
-  } else if (Declarations::find_symbol(name, declarations.ordinary_scope, nullptr) != nullptr) {
+  } else if (declarations.find_symbol(name, declarations.ordinary_scope, nullptr) != nullptr) {
     diagnostics.report("redeclared #pragma attribute name %.*s", length, name->text.c_str());
   } else {
     Symbol* entry = parser_.records.new_symbol(attribute_list, name, record.storage, record.type);

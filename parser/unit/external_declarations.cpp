@@ -85,7 +85,7 @@ Symbol* ExternalDeclarations::redeclare(Symbol& first, Symbol& declarator) {
 // A new name: a symbol of the file scope with its defaults.
 Symbol* ExternalDeclarations::declare_name(Symbol& declarator) {
   Declarations& declarations = parser_.declarations;
-  Symbol* symbol = Declarations::find_symbol(declarator.name, declarations.ordinary_scope, nullptr);
+  Symbol* symbol = declarations.find_symbol(declarator.name, declarations.ordinary_scope, nullptr);
   // A name used before any declaration was entered by its use; its
   // declaration completes that symbol.
   if (symbol == nullptr || symbol->has(mark::DECLARED)) {
@@ -191,7 +191,7 @@ void ExternalDeclarations::parse_external_declaration() {
       diagnostics.report("missing name in declaration");
       declarator.name = &parser_.names.intern_name(".noname.");
       symbol = scratch_record(declarator);
-    } else if (Symbol* first = Declarations::find_symbol(declarator.name, declarations.ordinary_scope, nullptr);
+    } else if (Symbol* first = declarations.find_symbol(declarator.name, declarations.ordinary_scope, nullptr);
                first != nullptr && first->has(mark::DECLARED)) {
       symbol = redeclare(*first, declarator);
     } else {

@@ -29,6 +29,12 @@ Token place_of(const Symbol& symbol) {
   return place;
 }
 
+// An @inline function without a body: its calls may all have been folded
+// (strlen of a literal), leaving nothing that refers to it.
+bool is_folded_inline(const Symbol& symbol) {
+  return is_function(symbol) && (symbol.space & space::INLINE) != 0 && !symbol.has(mark::INLINE_BODY);
+}
+
 }  // namespace
 
 void ExternalDeclarations::emit_file_scope_objects(bool final) {
@@ -82,7 +88,7 @@ void ExternalDeclarations::emit_file_scope_objects(bool final) {
     if (symbol->storage == StorageClass::extern_) {
       if (is_function(*symbol) && symbol->has(mark::WRITTEN))
         writer.write_declaration(*symbol, DeclarationMode::definition);
-      else if (symbol->has(mark::USED))
+      else if (symbol->has(mark::USED) && !(is_folded_inline(*symbol) && !writer.names(*symbol)))
         writer.write_external_reference(*symbol);
     } else if (symbol->storage == StorageClass::none) {
       if (size_unknown(*symbol)) {

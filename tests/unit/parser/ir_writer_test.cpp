@@ -79,8 +79,7 @@ class IrWriterTest : public DeclarationFixture {
   }
 
   Symbol* symbol(const std::string& name) {
-    return parser::Declarations::find_symbol(&parser_->names.intern_name(name), declarations().ordinary_scope,
-                                             nullptr);
+    return declarations().find_symbol(&parser_->names.intern_name(name), declarations().ordinary_scope, nullptr);
   }
 
   StmtNode* statement(StmtKind kind, long line, parser::ExprNode* expr = nullptr, StmtNode* body = nullptr) {
