@@ -45,7 +45,7 @@ int main(void) { kz_status = corpus_main(); kz_done(); for (;;) ; }
 
 
 def run(command, **kw):
-    return subprocess.run(command, capture_output=True, text=True, **kw)
+    return subprocess.run(command, capture_output=True, text=True, errors="replace", **kw)
 
 
 def ours(source, bin_dir, work):
