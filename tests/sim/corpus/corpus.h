@@ -21,6 +21,18 @@ typedef int32_t s32;
 #define FAR
 #define TINY
 #define EEPROM
+#elif defined(__SDCC)
+/* The peer of the size and speed comparison: the same widths; its data
+   spaces are all one. */
+typedef unsigned char u8;
+typedef signed char s8;
+typedef unsigned int u16;
+typedef int s16;
+typedef unsigned long u32;
+typedef long s32;
+#define FAR
+#define TINY
+#define EEPROM
 #else
 typedef unsigned char u8;
 typedef signed char s8;
