@@ -43,7 +43,12 @@ LIST_OPERATOR = {
     "complement": 67, "negate": 108, "compare": 174, "assign": 136,
 }
 
-WIDTH = {1: 1, 2: 1, 3: 2, 5: 2, 6: 4, 8: 4, 9: 4, 12: 3}
+WIDTH = {1: 1, 2: 1, 3: 2, 5: 2, 6: 4, 8: 4, 9: 4, 12: 3, 15: 1}
+BIT = 15
+# The bit objects of the programs: bit 3 of _l and bit 5 of _r.
+BIT_OF = {"l": 3, "r": 5}
+# A bit object's byte around it: the other bits must stay as they were.
+BIT_NOISE = 0xA5
 SIGNED = {1, 3, 6}
 FLOAT = 9
 
@@ -57,22 +62,11 @@ EXECUTED_HANDLERS = {"h5", "h9", "h10", "h11", "h12", "h13", "h14", "h15", "h16"
 # Plain rows with a template that these tests do not execute, and why.
 # Keys are "list key" (a repeated key names every copy).
 NOT_EXECUTED = {
-    # Bit objects: their symbols come from the bit sections of compiled
-    # data; the driver has no bit variable to give them.
-    "add 8f/0f/00": "bit operand", "subtract 8f/01/00": "bit operand", "subtract 8f/0f/00": "bit operand",
-    "and 8f/00/00": "bit operand", "exclusive_or 8f/0f/00": "bit operand", "or 8f/0f/00": "bit operand",
-    "or 8f/42/00": "bit operand", "or 8f/45/00": "bit operand", "complement 8f/00/00": "bit operand",
-    "assign 8f/00/00": "bit operand", "assign 8f/0f/00": "bit operand", "assign 8f/42/04": "bit operand",
-    "assign 8f/82/04": "bit operand", "assign 8f/82/05": "bit operand", "assign 8f/45/04": "bit operand",
-    "assign 8f/48/04": "bit operand", "assign 8f/49/04": "bit operand", "assign 42/8f/04": "bit operand",
-    "assign 55/8f/04": "bit operand", "assign 45/8f/04": "bit operand",
     # Far memory (class 14): the operand lies in far memory only when the
     # guard before the row says it does not; no place of the driver is so.
     "add e2/41/05": "far-memory class", "add e2/42/05": "far-memory class",
     # Far pointers compare unsigned: no relation asks them for N and V.
     "compare 7c/0f/94": "signed order of far pointers", "compare 7c/6c/94": "signed order of far pointers",
-    # A push (class 1): the value goes onto the stack as an argument.
-    "assign 1c/0f/00": "push of an argument", "assign 1c/55/00": "push of an argument",
     # Far memory (class 9) lies in near memory for the driver: the near
     # routine runs; these rows' operands are always far.
 }
@@ -116,6 +110,16 @@ def trunc_div(a, b):
 def reference(lst, lt, rt, l, r):
     wl = WIDTH[lt]
     m = mask(wl)
+    if lt == BIT:
+        # A bit (a _Bool) is 1 unless the value stored is 0; "~" flips it.
+        lv, rv = l & 1, bits_float(r) if rt == FLOAT else value_of(r, rt)
+        if lst == "assign":
+            return 1 if rv != 0 else 0
+        if lst == "complement":
+            return 1 - lv
+        ops = {"add": lambda: lv + rv, "subtract": lambda: lv - rv, "and": lambda: lv & rv,
+               "or": lambda: lv | rv, "exclusive_or": lambda: lv ^ rv}
+        return 1 if ops[lst]() != 0 else 0
     if lst == "assign":
         if lt == FLOAT:
             if rt == FLOAT:
@@ -185,6 +189,8 @@ def places(pattern):
     cls, t = pattern >> 4, pattern & 15
     if t not in WIDTH:
         return []
+    if t == BIT:
+        return ["B"] if cls in (6, 7, 8, 9, 10) else []
     acc = [ACCUMULATOR[t]] if t in ACCUMULATOR else []
     index = (["XE", "YE"] if t == 12 else ["X", "Y"]) if t in (3, 5, 12) else []
     # Indexed memory comes as (name,y) and as (name,x); a case drops the one
@@ -222,6 +228,8 @@ def constant_values(pattern, t, rng):
 
 
 def edge_values(t, rng):
+    if t == BIT:
+        return [0, 1]
     w = WIDTH[t]
     if t == FLOAT:
         return [float_bits(x) for x in (0.0, 1.0, -1.5, 100.25, -32767.0, rng.uniform(-30000, 30000))]
@@ -233,6 +241,16 @@ def edge_values(t, rng):
 
 def case_values(lst, lp, rp, lt, rt, rng):
     """(left, right) raw pairs for one row."""
+    if lt == BIT:
+        # A bit with every constant the pattern takes (0 and 1 have rows of
+        # their own before the any-constant rows), or with values.
+        if rp == 0x0F:
+            rvals = [2, 3, -1, -2, 255, 256, 0x7FFF, -32768] + ([1] if lst != "subtract" else [])
+        elif is_constant_pattern(rp):
+            rvals = constant_values(rp, 3, rng)
+        else:
+            rvals = edge_values(rt, rng)[:6]
+        return [(l, r) for l in (0, 1) for r in rvals][:20]
     lvals = edge_values(lt, rng)
     if lst == "assign":
         lvals = [0x5A5A5A5A & mask(WIDTH[lt])]
@@ -287,6 +305,9 @@ def setup_code(spec, side, raw, t, lines):
     the sentinels (the caller orders the two kinds)."""
     w = WIDTH[t]
     name = "_l" if side == "l" else "_r"
+    if spec == "B":
+        bit = BIT_OF[side]
+        lines.append("\tmov\t%s,#%d" % (name, (BIT_NOISE & ~(1 << bit)) | ((raw & 1) << bit)))
     if spec in ("M", "IX", "IY"):
         for i, b in enumerate(byte_list(raw, w)):
             lines.append("\tmov\t%s+%d,#%d" % (name, i, b))
@@ -316,11 +337,11 @@ def register_code(spec, raw, lines):
         lines.append("\tclrw\ty")
 
 
-def result_copy(spec, lines, slot):
+def result_copy(spec, lines, slot, width):
     """Keeps A, CC, X, Y and four bytes of the result's memory at slot."""
     lines.append("\tpush\tcc\n\tld\tresults+%d,a\n\tpop\ta\n\tld\tresults+%d,a" % (slot, slot + 1))
     lines.append("\tldw\tresults+%d,x\n\tldw\tresults+%d,y" % (slot + 2, slot + 4))
-    source = {"M": "_l+%d", "IX": "_l+%d", "IY": "_l+%d", "LREG": "c_lreg+%d", "S": "(%d,sp)", "P": "(%d,sp)",
+    source = {"M": "_l+%d", "B": "_l+%d", "IX": "_l+%d", "IY": "_l+%d", "LREG": "c_lreg+%d", "S": "(%d,sp)", "P": "(%d,sp)",
               "XE": "c_x+%d", "YE": "c_y+%d"}.get(spec)
     for i in range(4):
         if source is None:
@@ -329,7 +350,7 @@ def result_copy(spec, lines, slot):
         lines.append("\tld\ta,%s\n\tld\tresults+%d,a" % (operand, slot + 6 + i))
     if spec == "P":
         # What the row pushed.
-        lines.append("\taddw\tsp,#4")
+        lines.append("\taddw\tsp,#%d" % width)
 
 
 def read_result(spec, kept, t):
@@ -347,6 +368,8 @@ def read_result(spec, kept, t):
         return (mem[0] << 16) | x
     if spec == "YE":
         return (mem[0] << 16) | y
+    if spec == "B":
+        return (mem[0] >> BIT_OF["l"]) & 1
     value = 0
     for b in mem[:w]:
         value = (value << 8) | b
@@ -371,7 +394,8 @@ def row_cases(rows, rng, only):
         lt = lp & 15 if not is_constant_pattern(lp) else None
         if lt is None or lt not in WIDTH:
             continue
-        rt = rp & 15 if not is_constant_pattern(rp) else (5 if lt == FLOAT else lt)
+        # A constant for a bit is an int, as the parser types it.
+        rt = rp & 15 if not is_constant_pattern(rp) else (5 if lt == FLOAT else 3 if lt == BIT else lt)
         if rt not in WIDTH and lst not in ("complement", "negate"):
             continue
         if lst in ("complement", "negate") or (lst == "compare" and rp == 0):
@@ -486,11 +510,14 @@ def check_case(case, kept):
             found = expected
         if found != expected:
             failures.append("result %0*x, expected %0*x" % (2 * w, found, 2 * w, expected))
+        elif case.lspec == "B" and kept[6] | (1 << BIT_OF["l"]) != BIT_NOISE | (1 << BIT_OF["l"]):
+            failures.append("the bits beside the bit changed: %02x" % kept[6])
         elif case.flags & 0x04 and lt != FLOAT:
             if flag_z != (expected == 0):
                 failures.append("Z %d for the result %x" % (flag_z, expected))
-            # A test (the value not wanted) decides only zero or not.
-            if not case.flags & 0x40 and flag_n != bool(expected >> (8 * w - 1)):
+            # A test (the value not wanted) decides only zero or not, and so
+            # does a bit.
+            if not case.flags & 0x40 and lt != BIT and flag_n != bool(expected >> (8 * w - 1)):
                 failures.append("N %d for the result %x" % (flag_n, expected))
     used = REGISTERS_OF.get(case.lspec, set()) | REGISTERS_OF.get(case.rspec, set())
     a, x, y = kept[0], (kept[2] << 8) | kept[3], (kept[4] << 8) | kept[5]
@@ -521,8 +548,9 @@ def build_program(cases, code, path):
         register_code(case.lspec, case.l, lines)
         register_code(case.rspec, case.r, lines)
         lines.append(code[case.ident].rstrip("\n"))
-        result_copy(case.lspec, lines, n * RESULT_BYTES)
+        result_copy(case.lspec, lines, n * RESULT_BYTES, WIDTH[case.lt])
     lines += ["\tadd\tsp,#8", "\tclrw\tx", "\tret", "\tswitch\t.bss", "_l:\tds.b\t4", "_r:\tds.b\t4",
+              "_lbit:\tequ\t_l:%d" % BIT_OF["l"], "_rbit:\tequ\t_r:%d" % BIT_OF["r"],
               "results:\tds.b\t%d" % (len(cases) * RESULT_BYTES)]
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")

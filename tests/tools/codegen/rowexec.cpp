@@ -15,7 +15,8 @@
 //                          when the row failed
 //
 // Operand places: A X Y XA LREG XE YE (registers; XE and YE with c_x and
-// c_y), M (the variable _l or _r), S (a stack slot: frame offset 0 for the
+// c_y), M (the variable _l or _r), B (the bit object _lbit or _rbit, which
+// the program places in _l or _r), S (a stack slot: frame offset 0 for the
 // left, 4 for the right; OFST is 0), IX IY (indexed: the variable's name
 // plus X or Y), C (the immediate VALUE), N (the empty operand), P (a push
 // onto the stack); for structure copies AD, AZ, AE, AF (the address of the
@@ -101,6 +102,11 @@ bool place(Location& where, const std::string& spec, unsigned type, bool left, s
     }
   }
   else if (spec == "C" || spec == "N") where.offset = value;
+  else if (spec == "B") {
+    where.name = name + "bit";
+    where.indirection = 1;
+    where.flags = LOC_MEMORY | LOC_BIT;
+  }
   else if (spec == "M" || spec == "IX" || spec == "IY") {
     where.name = name;
     where.indirection = 1;
