@@ -3,6 +3,8 @@
 // the constant pool, name references, declarations and type descriptors.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "parser/ir_writer/code_tables.h"
@@ -176,6 +178,15 @@ void IrWriter::write_int_item(unsigned size, std::int32_t value) {
   out_.i32(value);
 }
 
+// The 4-byte form of a floating constant holds the float nearest to it, as
+// an initialiser of a float does, so that the constant and a variable set
+// from it compare equal (the generator only cuts the digits it is given).
+// A value beyond the float range is left for the generator to saturate.
+double IrWriter::pool_item_value(unsigned size, double value) {
+  if (size != 4 || !(std::fabs(value) <= std::numeric_limits<float>::max())) return value;
+  return static_cast<double>(static_cast<float>(value));
+}
+
 void IrWriter::write_float_item(unsigned size, double value) {
   out_.tag(ir::Tag::IR_FLOAT_ITEM);
   out_.u8(static_cast<std::uint8_t>(size));
@@ -241,7 +252,7 @@ void IrWriter::flush_constant_pool() {
         if ((entry.forms & form.bit) == 0 || (entry.written & form.bit) != 0) continue;
         entry.written |= form.bit;
         write_pool_label(static_cast<Label>(entry.label + form.label_offset));
-        write_float_item(form.size, LiteralPool::double_value(entry));
+        write_float_item(form.size, pool_item_value(form.size, LiteralPool::double_value(entry)));
         write_data_end();
       }
     } else if ((entry.written & STRING_WRITTEN) == 0) {

@@ -87,6 +87,8 @@ class IrWriter final : public DataOutput {
   void write_data_head(const Symbol& symbol) override;
   void write_int_item(unsigned size, std::int32_t value) override;
   void write_float_item(unsigned size, double value) override;
+  // The value a pool constant of the given size is written with.
+  static double pool_item_value(unsigned size, double value);
   void write_zero_fill(std::uint32_t count) override;
   void write_data_end() override;
   void write_string_data(std::string_view bytes) override;
