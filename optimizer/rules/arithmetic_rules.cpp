@@ -664,6 +664,9 @@ ShiftRun shifts_of_a(Optimizer& optimizer, LineNode* from, std::uint16_t shift, 
     run.lines.push_back(p);
   }
   if (rotations != 0) {
+    // Nine rotations through the carry give A back; a longer run is no
+    // shift by a count in 0..7 and is left alone (an empty run).
+    if (rotations > 8) return ShiftRun{};
     run.count = 9 - rotations;
     run.garbage = true;
   }

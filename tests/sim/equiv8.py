@@ -17,7 +17,8 @@ function to check). For every unit the checker
    the library;
 3. builds two images, harness + world + before (or after) + the library,
    and runs every function from the same seeded states in each: all used
-   RAM, the stack below the caller and the registers A, X, Y and the flags
+   RAM, the stack below the caller, the caller's arguments above it (64
+   bytes) and the registers A, X, Y and the flags
    (interrupts masked) are noise from the state's seed, pointer variables
    (names used in "[...]") and, for half the states, X and Y point into
    the window of data symbols;
@@ -64,11 +65,16 @@ TEXT_ONLY = "equiv8: text only"
 NOTHING_REWRITTEN = "".join(letter + digit for letter in "abcdefghijklmnopqrstuvwxyz" for digit in "01234567")
 SIMULATOR_TIMEOUT = 900   # seconds for one image's runs, on a busy machine
 
-# The harness's control block above its stack (absolute addresses): the
+# The harness's control block at the top of RAM (absolute addresses): the
 # case number and the state's seed (set by the simulator's commands), the
-# function's address, and A, X and Y as the function returned them.
-STACK = 0x17EF
+# function's address, and A, X and Y as the function returned them. Between
+# it and the stack the function starts on lie the caller's arguments, noise
+# like the stack below: a function reads its stack parameters there, which
+# must never be the control block (the function's address differs between
+# before and after whenever code above it changed size).
 CONTROL = 0x17F0
+ARGUMENTS = 64
+STACK = CONTROL - 1 - ARGUMENTS
 CONTROL_SIZE = 16
 OUT_A = 6
 OUT_X = 7
@@ -249,7 +255,8 @@ IN:	equ	$%(in_)04x
 __equiv_start:
 	ldw	x,#STACK
 	ldw	sp,x
-; Noise in all RAM below the stack limit and in the stack below its top.
+; Noise in all RAM below the stack limit, in the stack below its top and in
+; the caller's arguments above it, up to the control block.
 	clrw	y
 1$:	cpw	y,#__stack_limit
 	jruge	2$
@@ -261,7 +268,7 @@ __equiv_start:
 3$:	call	random
 	ld	(y),a
 	incw	y
-	cpw	y,#STACK+1
+	cpw	y,#CASE
 	jrne	3$
 ; Pointer variables point into the window; far ones with page 0.
 	ldw	x,#__equiv_pointers
@@ -481,6 +488,21 @@ def with_entries_public(text, unit):
     return "\n".join(lines + extra) + "\n"
 
 
+def with_padding(text, padding):
+    """The unit with padding lines before its "end" line."""
+    lines = text.splitlines()
+    for k in range(len(lines) - 1, -1, -1):
+        if Line(lines[k]).mnemonic == "end":
+            return "\n".join(lines[:k]) + "\n" + "".join(padding) + "\n".join(lines[k:]) + "\n"
+    return text + "".join(padding)
+
+
+def unit_section_sizes(load_map, stem):
+    """Sizes of the unit's code sections in an image, by name."""
+    return {name: size for _, size, name, attributes, file in load_map.sections
+            if file == stem + ".o" and attributes.startswith("code")}
+
+
 # --- Building and running ----------------------------------------------------
 
 class Tools:
@@ -546,6 +568,11 @@ def run_image(tools, work, image, load_map, runs):
     for case, seed in runs:
         sim.add("set memory rom 0x%04x 0x%02x 0x%02x 0x%02x 0x%02x" % (CONTROL, case >> 8, case & 0xFF, seed >> 8,
                                                                       seed & 0xFF))
+        # RAM between the data and the harness's noisy stack holds what an
+        # earlier run left there, which may differ between before and after
+        # without a fault (stack bytes of another function): each run finds
+        # it cleared.
+        sim.add("fill rom 0x%04x 0x%04x 0" % (limit, STACK - 64))
         sim.add("pc 0x%04x" % start)
         step = sim.add("step %d" % tools.steps)
         ram = sim.add("dump /h rom 0x0000 0x%04x 16" % (limit - 1)) if limit > 0 else None
@@ -640,8 +667,10 @@ class Report:
         return text + (", all equal" if self.compared else "")
 
 
-def state_seeds(seed, name, count):
-    pick = random.Random("%d:%s" % (seed, name))
+def state_seeds(seed, path, count):
+    # From the unit's file name, not its folder: a unit checked from a
+    # fresh temporary folder each time still gets the same states.
+    pick = random.Random("%d:%s" % (seed, os.path.basename(path)))
     return [pick.randrange(1, 65536) for _ in range(count)]
 
 
@@ -736,16 +765,33 @@ def check_unit(tools, path, text, args, work):
     outcomes = {}
     report.functions = len(checked)
     report.runs = len(runs)
+    built = {}
     for side, unit_text in (("before", before_text), ("after", after_text)):
         side_work = os.path.join(work, side)
         os.makedirs(side_work, exist_ok=True)
         try:
-            image, load_map = build_image(tools, side_work, stem, unit_text, unit, world_text)
+            built[side] = build_image(tools, side_work, stem, unit_text, unit, world_text)
         except Fault as fault:
             if side == "before" or not str(fault).startswith("ca8 %s.s" % stem):
                 raise
             report.faults.append(("(unit)", 0, ["co8's output does not assemble: " + str(fault).splitlines()[1]]))
             return report
+    # Constants placed after the code move when co8 changes the code's size,
+    # and with them every address of a constant that the code leaves in
+    # memory (a string's address in c_x): the shorter side's sections are
+    # padded to the longer side's sizes, so that only the code differs.
+    padding = {"before": [], "after": []}
+    sizes = {side: unit_section_sizes(load_map, stem) for side, (_, load_map) in built.items()}
+    for name in sizes["before"]:
+        gap = sizes["after"].get(name, 0) - sizes["before"][name]
+        if gap:
+            padding["before" if gap > 0 else "after"].append("\tswitch\t%s\n\tds.b\t%d\n" % (name, abs(gap)))
+    for side, unit_text in (("before", before_text), ("after", after_text)):
+        side_work = os.path.join(work, side)
+        if padding[side]:
+            built[side] = build_image(tools, side_work, stem, with_padding(unit_text, padding[side]), unit,
+                                      world_text)
+        image, load_map = built[side]
         outcomes[side] = (run_image(tools, side_work, image, load_map, runs), load_map)
     for k, (case, seed) in enumerate(runs):
         before, after = outcomes["before"][0][k], outcomes["after"][0][k]

@@ -3,7 +3,7 @@
 the simulator, against the same programs built for the host.
 
 usage: run_corpus.py --bin BIN [--cc CC] [--sets NAME,...] [--work DIR]
-                     [--jobs N] [--equiv CO8_OPTIONS] [-v] [PROGRAM...]
+                     [--jobs N] [--equiv CO8_OPTIONS] [--kz8 COMMAND] [-v] [PROGRAM...]
 
 Every PROGRAM (default: every *.c beside this script) includes corpus.h,
 folds its results into the 32-bit corpus_sum and returns a 16-bit digest of
@@ -47,19 +47,14 @@ OPTION_SETS = {
 
 # (program, option set or None for every set): why it is expected to fail.
 EXPECTED_FAILURES = {
-    ("arith16", None): "cg8: unsigned int plus an unsigned char parameter, PANIC! VOID",
-    ("function_ptr", None): "cg8: unsigned int plus an unsigned char parameter, PANIC! VOID",
-    ("pointers_spaces", None): "cg8: unsigned int plus a char read through a far pointer, PANIC! VOID",
-    ("strings", None): "cg8: the int difference of two unsigned chars, PANIC! VOID",
-    ("bitfields16", None): "cg8: an int-unit bit-field stored from a computed int, PANIC! VOID",
-    ("bitfield_ptr", None): "cg8: an int-unit bit-field stored from a computed int, PANIC! VOID",
-    ("bits", None): "cg8: a constant shifted right by a char, PANIC! VOID",
-    ("matrix", None): "cg8: int plus a product of two array elements, PANIC! VOID",
-    ("pointers_near", None): "cg8: an element of an array of pointers indexed twice, PANIC! ARG",
-    ("ring_buffer", None): "cg8: an array member indexed by a masked sum of chars, PANIC! VOID",
-    ("sieve", None): "cg8: a char element shifted right by a masked int, PANIC! VOID",
-    ("state_machine", None): "cg8: a char member indexed by a post-incremented member, PANIC! VOID",
-    ("base64", None): "cg8: a table indexed by a byte of a shifted long, PANIC! VOID",
+}
+
+# Programs that the optimizer's oracle cannot judge, and why.
+EQUIV_LEFT_OUT = {
+    "function_ptr": "it calls through function pointers that it receives as arguments; from the oracle's noise "
+                    "states they jump anywhere, into code that differs before and after co8",
+    "hashes": "its functions read through pointer parameters up to a zero byte or a count; from a noise state "
+              "such a pointer may point into the code, which differs before and after co8",
 }
 
 STEPS = 20000000
@@ -84,10 +79,10 @@ def host_expected(source, cc, work):
     return (int(status, 16), int(total, 16)), None
 
 
-def target_result(source, bin_dir, options, work):
+def target_result(source, bin_dir, options, work, kz8=None):
     os.makedirs(work, exist_ok=True)
     env = dict(os.environ, KZLIB=SIM_DIR)
-    r = run([os.path.join(bin_dir, "kz8")] + options + ["-co" + work, "-i" + HERE, source], cwd=work, env=env)
+    r = run((kz8 or [os.path.join(bin_dir, "kz8")]) + options + ["-co" + work, "-i" + HERE, source], cwd=work, env=env)
     obj = os.path.join(work, os.path.basename(source)[:-2] + ".o")
     if r.returncode != 0 or not os.path.exists(obj):
         return None, "kz8 failed: " + (r.stdout + r.stderr).strip()[-1500:]
@@ -106,6 +101,8 @@ def target_result(source, bin_dir, options, work):
 def check_equivalence(source, args, root):
     """cp8 and cg8 as kz8 runs them, then equiv8 on cg8's unit."""
     name = os.path.basename(source)[:-2]
+    if name in EQUIV_LEFT_OUT:
+        return ["%s: left out, %s" % (name, EQUIV_LEFT_OUT[name])] if args.verbose else [], 0
     work = os.path.join(root, name)
     os.makedirs(work, exist_ok=True)
     parsed = os.path.join(work, name + ".kz1")
@@ -125,7 +122,7 @@ def check_equivalence(source, args, root):
     bad, text = differs(args.equiv)
     if bad:
         # Differences that co8 shows without these options too are not theirs.
-        plain_bad, _ = differs("")
+        plain_bad = args.equiv.strip() != "" and differs("")[0]
         if plain_bad:
             return ["%s: left out, co8 differs without %s too: %s" % (name, args.equiv, text.splitlines()[0])], 0
         return ["%s: FAILED: %s" % (name, text[-3000:])], 1
@@ -143,7 +140,7 @@ def check_program(source, args, sets, root):
         return ["%s: %s" % (name, error)], 1
     for set_name in sets:
         reason = EXPECTED_FAILURES.get((name, set_name)) or EXPECTED_FAILURES.get((name, None))
-        got, error = target_result(source, args.bin, OPTION_SETS[set_name], os.path.join(work, set_name))
+        got, error = target_result(source, args.bin, OPTION_SETS[set_name], os.path.join(work, set_name), args.kz8)
         if got is not None and got[:2] != expected:
             error = "status %04x sum %08x, expected %04x %08x" % (got[0], got[1], expected[0], expected[1])
         if error is None:
@@ -165,6 +162,8 @@ def main():
     parser = argparse.ArgumentParser(description="Runs the execution corpus on the simulator.")
     parser.add_argument("programs", nargs="*", help="C programs (default: the corpus)")
     parser.add_argument("--bin", required=True, help="directory of kz8 and run8")
+    parser.add_argument("--kz8", help="the command that compiles instead of BIN/kz8, such as "
+                                      "\"wine build-win/bin/kz8.exe\" (its words divided by blanks)")
     parser.add_argument("--cc", default=shutil.which("cc") or "gcc", help="host C compiler")
     parser.add_argument("--sets", default=",".join(OPTION_SETS), help="option sets to run")
     parser.add_argument("--work", help="keep the work files in this directory")
@@ -173,6 +172,7 @@ def main():
     parser.add_argument("-v", "--verbose", action="store_true")
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
+    args.kz8 = args.kz8.split() if args.kz8 else None
     sets = args.sets.split(",")
     for s in sets:
         if s not in OPTION_SETS:
