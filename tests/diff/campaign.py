@@ -108,8 +108,9 @@ def reduce(program, out, bin_dir, options, key, seconds):
                     os.path.basename(program)))
             os.chmod(script, 0o755)
             try:
-                subprocess.run(["cvise", "--n", "1", "--timeout", "60", script, trial], cwd=folder,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds)
+                # cvise takes the program's bare name, in its folder.
+                subprocess.run(["cvise", "--n", "1", "--timeout", "60", script, os.path.basename(trial)],
+                               cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=seconds)
             except subprocess.TimeoutExpired:
                 pass  # the file holds the smallest program found so far
         else:
