@@ -14,14 +14,16 @@
 
 ; c_ltor: c_lreg := [X]. Writes nothing else.
 c_ltor:
-	pushw	y
-	ldw	y,x
-	ldw	y,(y)
-	ldw	c_lreg,y
-	ldw	y,x
-	ldw	y,(2,y)
-	ldw	c_lreg+2,y
-	popw	y
+	push	a
+	ld	a,(x)
+	ld	c_lreg,a
+	ld	a,(1,x)
+	ld	c_lreg+1,a
+	ld	a,(2,x)
+	ld	c_lreg+2,a
+	ld	a,(3,x)
+	ld	c_lreg+3,a
+	pop	a
 	ret
 
 ; c_rtol: [X] := c_lreg. Writes nothing else.

@@ -5,92 +5,224 @@
 	xdef	c_llsh, c_lrsh, c_lursh, c_lglsh, c_lgrsh, c_lgursh
 	xref	c_ltor, c_rtol
 
-; The bit steps of a right shift of c_lreg by A, A not 0; \1 shifts the
-; top byte (sra or srl).
-bits:	macro
-\@l:	\1	c_lreg
-	rrc	c_lreg+1
-	rrc	c_lreg+2
-	rrc	c_lreg+3
+; The shifts first move whole bytes, straight to the case of the count's
+; byte part (no loop), then shift bits only through the bytes that can
+; still hold ones; four bytes by five bits or more go through X and Y,
+; whose word shifts beat four byte shifts a bit once the saving of both
+; registers is paid.
+
+; wordbits OP1,OP2: c_lreg's bits shifted A times (A not 0) through Y
+; (high word) and X (low word), OP1 on the word that the bits leave,
+; OP2 on the one they enter. X and Y come back.
+wordbits:	macro
+	pushw	x
+	pushw	y
+	ldw	y,c_lreg
+	ldw	x,c_lreg+2
+\@l:	\1
+	\2
 	dec	a
 	jrne	\@l
+	ldw	c_lreg,y
+	ldw	c_lreg+2,x
+	popw	y
+	popw	x
+	ret
 	endm
 
 	switch	.text
 
 ; c_llsh: c_lreg := c_lreg << A. Writes A.
 c_llsh:
-	cp	a,#32
+	cp	a,#8
+	jrult	40$
+	cp	a,#16
+	jrult	30$
+	cp	a,#24
 	jrult	20$
-10$:	clr	c_lreg
+	cp	a,#32
+	jrult	10$
+	clr	c_lreg			; 32 or more: all zero
 	clr	c_lreg+1
 	clr	c_lreg+2
 	clr	c_lreg+3
 	ret
-20$:	cp	a,#8			; whole bytes first
-	jrult	40$
-30$:	mov	c_lreg,c_lreg+1
+10$:	mov	c_lreg,c_lreg+3		; 24 to 31
+	clr	c_lreg+1
+	clr	c_lreg+2
+	clr	c_lreg+3
+	sub	a,#24
+	jreq	19$
+11$:	sll	c_lreg
+	dec	a
+	jrne	11$
+19$:	ret
+20$:	mov	c_lreg,c_lreg+2		; 16 to 23
+	mov	c_lreg+1,c_lreg+3
+	clr	c_lreg+2
+	clr	c_lreg+3
+	sub	a,#16
+	jreq	29$
+21$:	sll	c_lreg+1
+	rlc	c_lreg
+	dec	a
+	jrne	21$
+29$:	ret
+30$:	mov	c_lreg,c_lreg+1		; 8 to 15
 	mov	c_lreg+1,c_lreg+2
 	mov	c_lreg+2,c_lreg+3
 	clr	c_lreg+3
 	sub	a,#8
-	cp	a,#8
-	jruge	30$
-40$:	tnz	a
-	jreq	60$
-50$:	sll	c_lreg+3
+	jreq	39$
+31$:	sll	c_lreg+2
+	rlc	c_lreg+1
+	rlc	c_lreg
+	dec	a
+	jrne	31$
+39$:	ret
+40$:	cp	a,#5			; 0 to 7
+	jruge	50$
+	tnz	a
+	jreq	49$
+41$:	sll	c_lreg+3
 	rlc	c_lreg+2
 	rlc	c_lreg+1
 	rlc	c_lreg
 	dec	a
-	jrne	50$
-60$:	ret
+	jrne	41$
+49$:	ret
+50$:	wordbits	sllw x,rlcw y
 
 ; c_lursh: c_lreg := c_lreg >> A, unsigned. Writes A.
 c_lursh:
-	cp	a,#32
-	jruge	10$
 	cp	a,#8
+	jrult	40$
+	cp	a,#16
 	jrult	30$
-20$:	mov	c_lreg+3,c_lreg+2
+	cp	a,#24
+	jrult	20$
+	cp	a,#32
+	jrult	10$
+	jp	c_llsh			; 32 or more: all zero
+10$:	mov	c_lreg+3,c_lreg		; 24 to 31
+	clr	c_lreg
+	clr	c_lreg+1
+	clr	c_lreg+2
+	sub	a,#24
+	jreq	19$
+11$:	srl	c_lreg+3
+	dec	a
+	jrne	11$
+19$:	ret
+20$:	mov	c_lreg+3,c_lreg+1	; 16 to 23
+	mov	c_lreg+2,c_lreg
+	clr	c_lreg
+	clr	c_lreg+1
+	sub	a,#16
+	jreq	29$
+21$:	srl	c_lreg+2
+	rrc	c_lreg+3
+	dec	a
+	jrne	21$
+29$:	ret
+30$:	mov	c_lreg+3,c_lreg+2	; 8 to 15
 	mov	c_lreg+2,c_lreg+1
 	mov	c_lreg+1,c_lreg
 	clr	c_lreg
 	sub	a,#8
-	cp	a,#8
-	jruge	20$
-30$:	tnz	a
-	jreq	50$
-	bits	srl
-50$:	ret
-10$:	jra	c_llsh			; 32 or more: all zero
+	jreq	39$
+31$:	srl	c_lreg+1
+	rrc	c_lreg+2
+	rrc	c_lreg+3
+	dec	a
+	jrne	31$
+39$:	ret
+40$:	cp	a,#5			; 0 to 7
+	jruge	50$
+	tnz	a
+	jreq	49$
+41$:	srl	c_lreg
+	rrc	c_lreg+1
+	rrc	c_lreg+2
+	rrc	c_lreg+3
+	dec	a
+	jrne	41$
+49$:	ret
+50$:	wordbits	srlw y,rrcw x
 
-; c_lrsh: c_lreg := c_lreg >> A, arithmetic (the sign comes in). Writes A.
+; c_lrsh: c_lreg := c_lreg >> A, arithmetic (the sign comes in; counts of
+; 32 or more shift as 31). Writes A.
 c_lrsh:
-	cp	a,#32
-	jrult	10$
-	ld	a,#31			; as far as it makes a difference
-10$:	cp	a,#8
+	cp	a,#8
+	jrult	40$
+	push	a			; (1) the count
+	cp	a,#16
 	jrult	30$
-	push	a
-20$:	ld	a,c_lreg		; the sign byte comes in at the top
+	cp	a,#24
+	jrult	20$
+	ld	a,c_lreg		; 24 and more
+	ld	c_lreg+3,a
 	sll	a
-	mov	c_lreg+3,c_lreg+2
-	mov	c_lreg+2,c_lreg+1
-	mov	c_lreg+1,c_lreg
-	ld	a,#0
+	clr	a
 	sbc	a,#0
 	ld	c_lreg,a
-	ld	a,(1,sp)
-	sub	a,#8
-	ld	(1,sp),a
-	cp	a,#8
-	jruge	20$
+	ld	c_lreg+1,a
+	ld	c_lreg+2,a
 	pop	a
-30$:	tnz	a
-	jreq	50$
-	bits	sra
-50$:	ret
+	cp	a,#32
+	jrult	10$
+	ld	a,#31
+10$:	sub	a,#24
+	jreq	19$
+11$:	sra	c_lreg+3
+	dec	a
+	jrne	11$
+19$:	ret
+20$:	mov	c_lreg+3,c_lreg+1	; 16 to 23
+	mov	c_lreg+2,c_lreg
+	ld	a,c_lreg
+	sll	a
+	clr	a
+	sbc	a,#0
+	ld	c_lreg,a
+	ld	c_lreg+1,a
+	pop	a
+	sub	a,#16
+	jreq	29$
+21$:	sra	c_lreg+2
+	rrc	c_lreg+3
+	dec	a
+	jrne	21$
+29$:	ret
+30$:	mov	c_lreg+3,c_lreg+2	; 8 to 15
+	mov	c_lreg+2,c_lreg+1
+	mov	c_lreg+1,c_lreg
+	ld	a,c_lreg
+	sll	a
+	clr	a
+	sbc	a,#0
+	ld	c_lreg,a
+	pop	a
+	sub	a,#8
+	jreq	39$
+31$:	sra	c_lreg+1
+	rrc	c_lreg+2
+	rrc	c_lreg+3
+	dec	a
+	jrne	31$
+39$:	ret
+40$:	cp	a,#5			; 0 to 7
+	jruge	50$
+	tnz	a
+	jreq	49$
+41$:	sra	c_lreg
+	rrc	c_lreg+1
+	rrc	c_lreg+2
+	rrc	c_lreg+3
+	dec	a
+	jrne	41$
+49$:	ret
+50$:	wordbits	sraw y,rrcw x
 
 ; c_lglsh, c_lgrsh, c_lgursh: [X] := [X] shifted by A in the same ways.
 ; Write A.
