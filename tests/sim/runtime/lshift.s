@@ -30,6 +30,24 @@ wordbits:	macro
 	ret
 	endm
 
+; rbits OP,N: the bit steps of a right shift by A (A not 0) of the N low
+; bytes of c_lreg, OP (srl or sra) on the highest of them; then ret.
+rbits:	macro
+\@l:	\1	c_lreg+4-\2
+	ifge	\2-4
+	rrc	c_lreg+1
+	endif
+	ifge	\2-3
+	rrc	c_lreg+2
+	endif
+	ifge	\2-2
+	rrc	c_lreg+3
+	endif
+	dec	a
+	jrne	\@l
+	ret
+	endm
+
 	switch	.text
 
 ; c_llsh: c_lreg := c_lreg << A. Writes A.
@@ -110,9 +128,7 @@ c_lursh:
 	clr	c_lreg+2
 	sub	a,#24
 	jreq	19$
-11$:	srl	c_lreg+3
-	dec	a
-	jrne	11$
+	rbits	srl,1
 19$:	ret
 20$:	mov	c_lreg+3,c_lreg+1	; 16 to 23
 	mov	c_lreg+2,c_lreg
@@ -120,10 +136,7 @@ c_lursh:
 	clr	c_lreg+1
 	sub	a,#16
 	jreq	29$
-21$:	srl	c_lreg+2
-	rrc	c_lreg+3
-	dec	a
-	jrne	21$
+	rbits	srl,2
 29$:	ret
 30$:	mov	c_lreg+3,c_lreg+2	; 8 to 15
 	mov	c_lreg+2,c_lreg+1
@@ -131,22 +144,13 @@ c_lursh:
 	clr	c_lreg
 	sub	a,#8
 	jreq	39$
-31$:	srl	c_lreg+1
-	rrc	c_lreg+2
-	rrc	c_lreg+3
-	dec	a
-	jrne	31$
+	rbits	srl,3
 39$:	ret
 40$:	cp	a,#5			; 0 to 7
 	jruge	50$
 	tnz	a
 	jreq	49$
-41$:	srl	c_lreg
-	rrc	c_lreg+1
-	rrc	c_lreg+2
-	rrc	c_lreg+3
-	dec	a
-	jrne	41$
+	rbits	srl,4
 49$:	ret
 50$:	wordbits	srlw y,rrcw x
 
@@ -174,9 +178,7 @@ c_lrsh:
 	ld	a,#31
 10$:	sub	a,#24
 	jreq	19$
-11$:	sra	c_lreg+3
-	dec	a
-	jrne	11$
+	rbits	sra,1
 19$:	ret
 20$:	mov	c_lreg+3,c_lreg+1	; 16 to 23
 	mov	c_lreg+2,c_lreg
@@ -189,10 +191,7 @@ c_lrsh:
 	pop	a
 	sub	a,#16
 	jreq	29$
-21$:	sra	c_lreg+2
-	rrc	c_lreg+3
-	dec	a
-	jrne	21$
+	rbits	sra,2
 29$:	ret
 30$:	mov	c_lreg+3,c_lreg+2	; 8 to 15
 	mov	c_lreg+2,c_lreg+1
@@ -205,22 +204,13 @@ c_lrsh:
 	pop	a
 	sub	a,#8
 	jreq	39$
-31$:	sra	c_lreg+1
-	rrc	c_lreg+2
-	rrc	c_lreg+3
-	dec	a
-	jrne	31$
+	rbits	sra,3
 39$:	ret
 40$:	cp	a,#5			; 0 to 7
 	jruge	50$
 	tnz	a
 	jreq	49$
-41$:	sra	c_lreg
-	rrc	c_lreg+1
-	rrc	c_lreg+2
-	rrc	c_lreg+3
-	dec	a
-	jrne	41$
+	rbits	sra,4
 49$:	ret
 50$:	wordbits	sraw y,rrcw x
 
