@@ -7,27 +7,52 @@
 
 ; The shifts first move whole bytes, straight to the case of the count's
 ; byte part (no loop), then shift bits only through the bytes that can
-; still hold ones; four bytes by five bits or more go through X and Y,
-; whose word shifts beat four byte shifts a bit once the saving of both
-; registers is paid.
+; still hold ones; four bytes by four bits or more move a nibble at once
+; first.
 
-; wordbits OP1,OP2: c_lreg's bits shifted A times (A not 0) through Y
-; (high word) and X (low word), OP1 on the word that the bits leave,
-; OP2 on the one they enter. X and Y come back.
-wordbits:	macro
-	pushw	x
-	pushw	y
-	ldw	y,c_lreg
-	ldw	x,c_lreg+2
-\@l:	\1
-	\2
-	dec	a
-	jrne	\@l
-	ldw	c_lreg,y
-	ldw	c_lreg+2,x
-	popw	y
-	popw	x
-	ret
+; nibbles DIR,OP: a shift of c_lreg by A, 4 to 7, that moves four bits at
+; once: each byte swapped, then each takes its own nibble that stays and
+; its neighbour's that comes in (x ^ ((x ^ y) & mask) takes x's bits
+; outside the mask and y's inside); the bits left over shift one at a
+; time. DIR l or r; OP the right shift's srl or sra (which fills the top
+; nibble with the sign).
+nibbles:	macro
+	sub	a,#4
+	push	a
+	swap	c_lreg
+	swap	c_lreg+1
+	swap	c_lreg+2
+	swap	c_lreg+3
+	ifc	"\1","l"
+	nibble	c_lreg,c_lreg+1,$0f
+	nibble	c_lreg+1,c_lreg+2,$0f
+	nibble	c_lreg+2,c_lreg+3,$0f
+	ld	a,c_lreg+3
+	and	a,#$f0
+	ld	c_lreg+3,a
+	else
+	nibble	c_lreg+3,c_lreg+2,$f0
+	nibble	c_lreg+2,c_lreg+1,$f0
+	nibble	c_lreg+1,c_lreg,$f0
+	ld	a,c_lreg
+	and	a,#$0f
+	ifc	"\2","sra"
+	btjf	c_lreg,#3,\@s
+	or	a,#$f0
+\@s:
+	endif
+	ld	c_lreg,a
+	endif
+	pop	a
+	endm
+
+; nibble TO,FROM,MASK: TO := TO with FROM's bits inside MASK.
+nibble:	macro
+	ld	a,\1
+	xor	a,\2
+	and	a,#\3
+	xor	a,\1
+	ld	\1,a
 	endm
 
 ; rbits OP,N: the bit steps of a right shift by A (A not 0) of the N low
@@ -98,9 +123,10 @@ c_llsh:
 	dec	a
 	jrne	31$
 39$:	ret
-40$:	cp	a,#5			; 0 to 7
-	jruge	50$
-	tnz	a
+40$:	cp	a,#4			; 0 to 7
+	jrult	45$
+	nibbles	l
+45$:	tnz	a
 	jreq	49$
 41$:	sll	c_lreg+3
 	rlc	c_lreg+2
@@ -109,7 +135,6 @@ c_llsh:
 	dec	a
 	jrne	41$
 49$:	ret
-50$:	wordbits	sllw x,rlcw y
 
 ; c_lursh: c_lreg := c_lreg >> A, unsigned. Writes A.
 c_lursh:
@@ -146,13 +171,13 @@ c_lursh:
 	jreq	39$
 	rbits	srl,3
 39$:	ret
-40$:	cp	a,#5			; 0 to 7
-	jruge	50$
-	tnz	a
+40$:	cp	a,#4			; 0 to 7
+	jrult	45$
+	nibbles	r,srl
+45$:	tnz	a
 	jreq	49$
 	rbits	srl,4
 49$:	ret
-50$:	wordbits	srlw y,rrcw x
 
 ; c_lrsh: c_lreg := c_lreg >> A, arithmetic (the sign comes in; counts of
 ; 32 or more shift as 31). Writes A.
@@ -206,13 +231,13 @@ c_lrsh:
 	jreq	39$
 	rbits	sra,3
 39$:	ret
-40$:	cp	a,#5			; 0 to 7
-	jruge	50$
-	tnz	a
+40$:	cp	a,#4			; 0 to 7
+	jrult	45$
+	nibbles	r,sra
+45$:	tnz	a
 	jreq	49$
 	rbits	sra,4
 49$:	ret
-50$:	wordbits	sraw y,rrcw x
 
 ; c_lglsh, c_lgrsh, c_lgursh: [X] := [X] shifted by A in the same ways.
 ; Write A.
