@@ -241,6 +241,14 @@ const CodeRow* find_code_row(Generator& g, TreeNode& node, bool left_in_place, R
   Types types{type_code(left.source.type), type_code(right.source.type), type_code(node.source.type)};
   if (types.left == TYPE_BIT && types.result != 0) types.result = TYPE_BIT;
   if (node.source.type == TYPE_BIT && types.left == TYPE_BITS8) types.result = TYPE_BITS8;
+  // A bit "and" a constant keeps the bit only when the constant's lowest
+  // bit is set: the constant is reduced to that bit, so that an even one
+  // meets the row that clears the bit and an odd one the empty row.
+  if ((node.op == OP_AND || node.op == op_byte(ir::Op::IR_OP_AND_ASSIGN)) && types.result == TYPE_BIT &&
+      is_constant_node(*node.right)) {
+    node.right->source.offset &= 1;
+    node.right->result.offset &= 1;
+  }
   if (!left_in_place && !compare && !assign) {
     if (types.result > TYPE_UCHAR && types.result != TYPE_BITS8 && types.result != TYPE_BIT) {
       types.left = tables.promotion[types.left];

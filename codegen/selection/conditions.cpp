@@ -256,6 +256,68 @@ TreeNode* constant_leaf(Generator& g, TypeWord type, std::int32_t value) {
 std::uint16_t gen_jump_if(Generator& g, bool when_true, TreeNode* tree, std::uint16_t here, std::uint16_t target,
                           RegisterSet free);
 
+// A bit-field of up to 8 bits within one byte of a leaf at a fixed place
+// (an address, or a frame slot in short reach): that byte and the field's
+// lowest bit in it. Far and eeprom units are reached otherwise.
+struct FieldByte {
+  Location byte;
+  unsigned bit = 0;
+};
+
+std::optional<FieldByte> field_byte(Generator& g, const TreeNode& node) {
+  const Location& at = node.source;
+  if (!node.is_leaf() || !is_bitfield_type(at.type) || at.indirection != IND_MEMORY) return std::nullopt;
+  if (at.reg != REG_NONE && at.reg != REG_STACK_SLOT) return std::nullopt;
+  if ((at.flags & (LOC_FAR | SYM_EEPROM)) != 0 || (at.space & (SYM_FAR | SYM_EEPROM)) != 0) return std::nullopt;
+  if ((node_mode(g, node, 0) & (MODE_DIRECT | MODE_STACK)) == 0) return std::nullopt;
+  unsigned offset = bit_offset(at.type);
+  unsigned width = bit_width(at.type);
+  if (width > 8 || offset % 8 + width > 8) return std::nullopt;
+  unsigned code = type_code(at.type);
+  unsigned bytes = code == TYPE_BITS8 ? 1 : code == TYPE_BITS16 ? 2 : 4;
+  FieldByte place;
+  place.byte = at;
+  place.byte.type = TYPE_UCHAR;
+  // Units lie most significant byte first.
+  place.byte.offset += static_cast<std::int32_t>(bytes - 1 - offset / 8);
+  place.bit = offset % 8;
+  return place;
+}
+
+// "==" or "!=" of two bit-fields of one width: the left field's byte in A,
+// its field moved onto the right field's bits (a swap moves four at once;
+// two rotations through the carry move seven), xor with the right byte,
+// and bcp with the field's mask leaves Z set when they are equal.
+bool gen_bitfield_compare(Generator& g, TreeNode& compare, RegisterSet free) {
+  if ((free & SET_A) == 0) return false;
+  std::optional<FieldByte> left = field_byte(g, *compare.left);
+  std::optional<FieldByte> right = left ? field_byte(g, *compare.right) : std::nullopt;
+  if (!right) return false;
+  unsigned width = bit_width(compare.left->source.type);
+  if (width != bit_width(compare.right->source.type)) return false;
+  // A short address or frame slot takes one byte, a long address two.
+  auto load_size = [](const Location& at) -> std::uint32_t { return at.reg == REG_NONE ? 3 : 2; };
+  emit(g, " ld a," + operand_text(g, left->byte, 0, OperandMode::byte) + ";", load_size(left->byte));
+  int distance = static_cast<int>(left->bit) - static_cast<int>(right->bit);
+  std::string_view toward_right = distance > 0 ? " srl a;" : " sll a;";
+  int steps = distance > 0 ? distance : -distance;
+  if (steps == 7) {
+    emit(g, distance > 0 ? " rlc a; rlc a;" : " rrc a; rrc a;", 2);
+    steps = 0;
+  } else if (steps >= 4) {
+    emit(g, " swap a;", 1);
+    steps -= 4;
+  }
+  for (int k = 0; k < steps; ++k) emit(g, toward_right, 1);
+  emit(g, " xor a," + operand_text(g, right->byte, 0, OperandMode::byte) + ";", load_size(right->byte));
+  unsigned mask = ((1u << width) - 1) << right->bit;
+  emit(g, " bcp a,#" + std::to_string(mask) + ";", 2);
+  compare.need |= NEED_FLAGS_VALID;
+  g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  return true;
+}
+
+
 bool is_relational(std::uint8_t op) { return operator_position(op) >= 0; }
 
 bool is_condition(const TreeNode& node) {
@@ -561,6 +623,8 @@ bool gen_compare_branch(Generator& g, const BranchTarget& target, std::uint8_t r
     } else {
       restore_gen_state(g, snapshot);
     }
+  } else if (relation == JREQ || relation == JRNE) {
+    gen_bitfield_compare(g, *compare, free);
   }
 
   f.relation_need = branch_kind(relation)->size_byte & static_cast<std::uint8_t>(~BRANCH_SIZE_MASK);

@@ -193,6 +193,10 @@ def long_family():
     yield Signature("lgsbc", LONG_IN_MEM + ["A"], ["M4:4"]), [((AT_MEM, a, b), (ref.wrap(a - b, 32),)) for a, b in lb]
     # Equal pairs and pairs that differ only low down matter for compares.
     close = [(a, a) for a in longs[:40]] + [(a, a ^ 1 << k) for a in longs[:20] for k in (0, 8, 16, 31)]
+    # A borrow that leaves the top byte of the difference 0 (with overflow,
+    # with a carry out) although the operands differ.
+    close += [(0x01000000, 0x00FFFFFF), (0x80000000, 0x7FFFFFFF), (0, 0xFFFFFFFF), (0x12340000, 0x1233FFFF),
+              (0x7F000000, 0x7EFFFF00)]
     yield Signature("lcmp", ["L"] + LONG_IN_MEM, [FLAGS]), [((a, AT_MEM, b), (subtract_flags(a, b),))
                                                         for a, b in l2 + close]
     yield Signature("lzmp", LONG_IN_MEM, [FLAGS]), [((AT_MEM, a), (subtract_flags(a, 0),)) for a in longs]

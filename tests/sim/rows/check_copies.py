@@ -92,6 +92,10 @@ def address_load(spec, side, lines):
         lines.append("\tmov\tc_%s,#0\n\tldw\t%s,#%s" % (reg, reg, buffer))
 
 
+# Cases per program.
+BATCH = 150
+
+
 def build_program(cases, code, path):
     lines = ["; structure copies on the simulator (generated)", "\txdef\t_main, results",
              "\txref.b\tc_lreg, c_x, c_y", "OFST:\tset\t0"]
@@ -186,22 +190,27 @@ def main():
         if current is not None:
             code[current] += line
     runnable = [c for c in cases if c.ident in code]
-    program = os.path.join(work, "copies.s")
-    build_program(runnable, code, program)
-    result = run([os.path.join(args.bin, "run8"), program, "-d", "results:%d" % (len(runnable) * RESULT_BYTES),
-                  "--steps", "50000000"])
-    if result.returncode != 0:
-        print("FAIL %s: %s" % (program, result.stderr.strip()[:3000]))
-        return 1
-    data = [int(b, 16) for b in re.search(r"^results: (.*)$", result.stdout, re.M).group(1).split()]
-    for number, case in enumerate(runnable):
-        problems = check_case(case, data[number * RESULT_BYTES:(number + 1) * RESULT_BYTES])
-        if problems:
-            failures += 1
-            print("FAIL row %d %s <- %s, %d bytes, free %x: %s" % (case.index, case.lspec, case.rspec, case.n,
-                                                                   case.free, "; ".join(problems)))
-        elif args.v:
-            print("ok row %d %s <- %s, %d bytes, free %x" % (case.index, case.lspec, case.rspec, case.n, case.free))
+    # Several programs, so that each with the run-time library stays well
+    # inside the first 64 Kbytes, where the simulator runs code.
+    batches = [runnable[k:k + BATCH] for k in range(0, len(runnable), BATCH)]
+    for index, batch in enumerate(batches):
+        program = os.path.join(work, "copies%d.s" % index)
+        build_program(batch, code, program)
+        result = run([os.path.join(args.bin, "run8"), program, "-d", "results:%d" % (len(batch) * RESULT_BYTES),
+                      "--steps", "50000000"])
+        if result.returncode != 0:
+            print("FAIL %s: %s" % (program, result.stderr.strip()[:3000]))
+            return 1
+        data = [int(b, 16) for b in re.search(r"^results: (.*)$", result.stdout, re.M).group(1).split()]
+        for number, case in enumerate(batch):
+            problems = check_case(case, data[number * RESULT_BYTES:(number + 1) * RESULT_BYTES])
+            if problems:
+                failures += 1
+                print("FAIL row %d %s <- %s, %d bytes, free %x: %s" % (case.index, case.lspec, case.rspec, case.n,
+                                                                       case.free, "; ".join(problems)))
+            elif args.v:
+                print("ok row %d %s <- %s, %d bytes, free %x" % (case.index, case.lspec, case.rspec, case.n,
+                                                                 case.free))
     print("%d cases, %d run, %d failures" % (len(cases), len(runnable), failures))
     return 1 if failures else 0
 

@@ -62,9 +62,13 @@ EXECUTED_HANDLERS = {"h5", "h9", "h10", "h11", "h12", "h13", "h14", "h15", "h16"
 # Plain rows with a template that these tests do not execute, and why.
 # Keys are "list key" (a repeated key names every copy).
 NOT_EXECUTED = {
-    # Far memory (class 14): the operand lies in far memory only when the
-    # guard before the row says it does not; no place of the driver is so.
-    "add e2/41/05": "far-memory class", "add e2/42/05": "far-memory class",
+    # Far memory (class 14) that is not really far: a char in far memory is
+    # reached through a far-flagged place, a pointer of far space or X/Y
+    # with their extension byte, and each of these is far by its own flags
+    # or by its pointer's space, so the guard before the row always passes
+    # over it; a plain "+" (no class need) meets the near row 82/41 or
+    # 82/42 first. No place of the driver, nor of C, reaches these rows.
+    "add e2/41/05": "far by class, never by place", "add e2/42/05": "far by class, never by place",
     # Far pointers compare unsigned: no relation asks them for N and V.
     "compare 7c/0f/94": "signed order of far pointers", "compare 7c/6c/94": "signed order of far pointers",
     # Far memory (class 9) lies in near memory for the driver: the near

@@ -14,14 +14,16 @@
 
 ; c_ltor: c_lreg := [X]. Writes nothing else.
 c_ltor:
-	pushw	y
-	ldw	y,x
-	ldw	y,(y)
-	ldw	c_lreg,y
-	ldw	y,x
-	ldw	y,(2,y)
-	ldw	c_lreg+2,y
-	popw	y
+	push	a
+	ld	a,(x)
+	ld	c_lreg,a
+	ld	a,(1,x)
+	ld	c_lreg+1,a
+	ld	a,(2,x)
+	ld	c_lreg+2,a
+	ld	a,(3,x)
+	ld	c_lreg+3,a
+	pop	a
 	ret
 
 ; c_rtol: [X] := c_lreg. Writes nothing else.
@@ -142,29 +144,37 @@ c_lgsbc:
 ; c_lcmp: the flags of c_lreg - [X] as a 32-bit subtraction would leave
 ; them: C the borrow (unsigned below), Z equal, N and V of the difference
 ; (signed below when they differ). Writes A.
+;
+; The subtraction runs from the low byte up; ld and the branches keep C
+; and V. While the bytes so far are equal it goes on with a test after
+; each byte, so that the last sbc's Z is the whole's; after a byte that
+; differs, a top byte of 0 must not leave Z set.
 c_lcmp:
 	ld	a,c_lreg+3
 	sub	a,(3,x)
-	push	a			; (1) whether the low bytes differ
+	jrne	10$
 	ld	a,c_lreg+2
 	sbc	a,(2,x)
-	or	a,(1,sp)		; or and ld keep the carry
-	ld	(1,sp),a
+	jrne	20$
 	ld	a,c_lreg+1
 	sbc	a,(1,x)
-	or	a,(1,sp)
-	ld	(1,sp),a
+	jrne	30$
 	ld	a,c_lreg
-	sbc	a,(x)			; C, N and V of the whole; Z of the top byte
-	jrne	20$
-	push	cc			; equal top bytes: Z from all four
+	sbc	a,(x)
+	ret
+10$:	ld	a,c_lreg+2
+	sbc	a,(2,x)
+20$:	ld	a,c_lreg+1
+	sbc	a,(1,x)
+30$:	ld	a,c_lreg
+	sbc	a,(x)
+	jreq	40$
+	ret
+40$:	push	cc			; unequal: Z cleared, C and V kept
 	pop	a
-	tnz	(1,sp)
-	jreq	10$
 	and	a,#$fd
-10$:	push	a
+	push	a
 	pop	cc
-20$:	pop	a
 	ret
 
 ; c_lzmp: the flags of [X] - 0: Z zero, N the sign, C and V clear.

@@ -10,7 +10,8 @@ also in far memory, behind a far pointer or in eeprom, and the test
 whether a field equals a constant): a load into a
 variable (alone or in a sum), a store of a constant or of a variable's
 value, "+=", "-=", and-, or- and xor-assign of a constant, the complement,
-a post-increment or post-decrement whose old value is kept. The unit lies
+a post-increment or post-decrement whose old value is kept, the test
+whether the field equals a field of the same width in another unit. The unit lies
 in a global, a frame slot, behind a pointer, or as a member behind a
 pointer plus an offset; offsets and widths cover the edges (offset 0, a
 field that ends at the unit's top bit, one bit, a field that crosses a
@@ -41,7 +42,7 @@ UNIT_TYPE = {8: "bits8", 16: "bits16", 32: "bits32"}
 PLAIN = {8: "uchar", 16: "uint", 32: "ulong"}
 SIZE = {"uchar": 1, "uint": 2, "ulong": 4}
 OPERATIONS = ["load", "load_sum", "store_const", "store_var", "add_assign", "sub_assign", "and_assign",
-              "or_assign", "xor_assign", "compl_self", "postinc", "postdec"]
+              "or_assign", "xor_assign", "compl_self", "postinc", "postdec", "compare_fields"]
 PLACES = ["global", "local", "pointer", "member"]
 # With --spaces: units in far memory, behind a far pointer and in eeprom,
 # and the equality compare of a field with a constant.
@@ -85,7 +86,7 @@ class Case:
         self.offset, self.width = field_shape(rng, self.unit)
         self.place = rng.choice(PLACES + (SPACE_PLACES if spaces else []))
         self.op = rng.choice(OPERATIONS + (["compare"] * 2 if spaces else []))
-        if self.op == "compare" and self.unit == 32:
+        if self.op in ("compare", "compare_fields") and self.unit == 32:
             self.op = "load"
         if self.op in ("add_assign", "sub_assign", "postinc", "postdec") and self.unit == 32:
             self.op = rng.choice(["store_const", "or_assign", "load"])
@@ -193,6 +194,25 @@ class Case:
                          % self.name("r"),
                          "IR_LABEL 1 0"]
             self.variables.append((self.name("r"), "uchar", 0, 1 if c == old else 0))
+        elif op == "compare_fields":
+            # if (field == other) r = 1: the other field, of the same width,
+            # in a global unit of its own, within one byte most of the time.
+            unit2 = 8 if self.width <= 8 and rng.random() < 0.5 else 16
+            if self.width <= 8 and rng.random() < 0.7:
+                byte = rng.randrange(unit2 // 8)
+                offset2 = 8 * byte + rng.randrange(8 - self.width + 1)
+            else:
+                offset2 = rng.randrange(unit2 - self.width + 1)
+            other = old if rng.random() < 0.5 else value_of(rng, self.width)
+            unit2_value = value_of(rng, unit2) & ~(self.ones << offset2) | other << offset2
+            other_type = "%s(%d,%d)" % (UNIT_TYPE[unit2], offset2, self.width)
+            tree = None
+            self.body = ['IR_JUMP_NE 1 %s (leaf %s obj"%s" 0 memory 1)' % (self.field_text, other_type, self.name("w")),
+                         'IR_EVAL (assign uchar (leaf uchar obj"%s" 0 memory 1) (leaf char - 1 memory 0))'
+                         % self.name("r"),
+                         "IR_LABEL 1 0"]
+            self.variables.append((self.name("w"), PLAIN[unit2], unit2_value, unit2_value))
+            self.variables.append((self.name("r"), "uchar", 0, 1 if other == old else 0))
         elif op == "compl_self":
             tree = "(compl_self %s %s)" % (ft, self.field_text)
             final_unit = self.with_field(~old)
