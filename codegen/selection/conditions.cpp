@@ -535,7 +535,11 @@ bool gen_compare_branch(Generator& g, const BranchTarget& target, std::uint8_t r
   if (is_zero_constant(*right) && flags_of_tree_usable(*left, relation)) {
     if (signed_order) emit(g, " rvf;", 1);
     TypeWord type = left->source.type;
-    bool without_value = left->op == op_of(Op::IR_OP_AND) && is_constant_node(*left->right) &&
+    // The void-context rows take the and-ed operand from memory or A: a
+    // constant there (a cast of one included) has no such place.
+    const TreeNode* masked = left->op == op_of(Op::IR_OP_AND) ? left->left : nullptr;
+    while (masked != nullptr && masked->op == OP_CAST) masked = masked->left;
+    bool without_value = masked != nullptr && is_constant_node(*left->right) && !is_address_leaf(*masked) &&
                          type_code(type) <= TYPE_UCHAR;
     if (without_value) left->source.type = 0;
     RegisterSet after = gen_node(g, *left, 0x219E, free, 0);
