@@ -1,5 +1,6 @@
 #include "codegen/selection/special_patterns.h"
 
+#include <optional>
 #include <string>
 
 #include "codegen/generator.h"
@@ -243,9 +244,55 @@ RegisterSet gen_common_pointer(Generator&, TreeNode&, RegisterSet) {
   return 0;
 }
 
-RegisterSet gen_single_bit(Generator&, TreeNode&, std::uint16_t, RegisterSet) {
-  // Single bits are assigned by the bit-field rows of the code table.
-  return 0;
+RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  // A bit copied, and-ed or or-ed from one fixed address to another with
+  // the bit instructions alone; other sources go through the bit-field
+  // rows of the code table.
+  if ((want & WANT_VOID) == 0 || node.left == nullptr || node.right == nullptr) return 0;
+  bool assign = node.op == OP_ASSIGN;
+  bool or_assign = node.op == OP_OR_ASSIGN;
+  if (!assign && !or_assign && node.op != OP_AND_ASSIGN) return 0;
+  std::optional<BitPlace> destination = direct_bit_place(*node.left, or_assign);
+  if (!destination) return 0;
+  const TreeNode* source = node.right;
+  // The low bit of ~b is !b: a one-bit field keeps only that bit (so does
+  // the and of a bit object), but a bit object set to ~b is set (~b is
+  // never 0) and a whole char or int would take the other bits too.
+  bool inverted = source->op == OP_COMPL && source->left != nullptr;
+  if (inverted) {
+    bool low_bit_only = is_bitfield_type(node.left->source.type) ||
+                        (destination->bit == BitPlace::OBJECT && node.op == OP_AND_ASSIGN);
+    if (!low_bit_only) return 0;
+    source = source->left;
+  }
+  std::optional<BitPlace> bit = direct_bit_place(*source, false);
+  if (!bit) return 0;
+  TreeNode* left = new_tree_node(g);
+  left->result = destination->byte;
+  TreeNode* right = new_tree_node(g);
+  right->result = bit->byte;
+  TreeNode holder;
+  holder.left = left;
+  holder.right = right;
+  std::string to = bit_operand_template(*destination, 'L');
+  std::string from = bit_operand_template(*bit, 'R');
+  std::string text;
+  if (assign) {
+    // btst copies the bit into the carry, bccm the carry into the bit.
+    text = " btst " + from + (inverted ? "; ccf" : "") + "; bccm " + to;
+  } else if (or_assign) {
+    text = std::string(inverted ? " btjt " : " btjf ") + from + ",T; bset " + to;
+  } else {
+    text = std::string(inverted ? " btjf " : " btjt ") + from + ",T; bres " + to;
+  }
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  if (!expand_template(g, holder, text, free)) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  node.result = Location{};
+  return free;
 }
 
 }  // namespace codegen
