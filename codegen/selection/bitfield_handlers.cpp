@@ -18,6 +18,7 @@
 #include "codegen/generator.h"
 #include "codegen/selection/code_rows.h"
 #include "codegen/selection/templates.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
@@ -26,8 +27,6 @@ namespace {
 
 // The head of a row-shaped text: patterns 0 and 0, a special row.
 constexpr std::string_view ROW_HEADER{"\x00\x00\x80", 3};
-
-constexpr std::uint8_t OP_COMPL_SELF = ir::byte_of(ir::Op::IR_OP_COMPL_SELF);
 
 // One bit-field operand.
 struct Field {

@@ -11,15 +11,12 @@
 #include "codegen/selection/selection.h"
 #include "codegen/selection/templates.h"
 #include "codegen/tables/builtin_table.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
 
 namespace {
-
-constexpr std::uint8_t OP_CALL_NOARGS = ir::byte_of(ir::Op::IR_OP_CALL_NOARGS);
-constexpr std::uint8_t OP_ARG = ir::byte_of(ir::Op::IR_OP_ARG);
-constexpr std::uint8_t OP_CAST = ir::byte_of(ir::Op::IR_OP_CAST);
 
 std::string_view without_far_mark(std::string_view name) {
   if (!name.empty() && name[0] == 'f') name.remove_prefix(1);
@@ -65,7 +62,6 @@ bool gen_carry(Generator& g, TreeNode& node, RegisterSet& free) {
   node.need = NEED_FLAGS_VALID | NEED_HOLDS_RESULT;
   return true;
 }
-
 
 // ---------------------------------------------------------------------------
 // memcpy and memset: loops with X as the count and the index.

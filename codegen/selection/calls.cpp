@@ -19,20 +19,12 @@
 #include "codegen/selection/stack_temp.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/templates.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
 
 namespace {
-
-using ir::Op;
-
-constexpr std::uint8_t OP_CALL = ir::byte_of(Op::IR_OP_CALL);
-constexpr std::uint8_t OP_CALL_NOARGS = ir::byte_of(Op::IR_OP_CALL_NOARGS);
-constexpr std::uint8_t OP_ARG = ir::byte_of(Op::IR_OP_ARG);
-constexpr std::uint8_t OP_ASM = ir::byte_of(Op::IR_OP_ASM);
-constexpr std::uint8_t OP_ASM_NOARGS = ir::byte_of(Op::IR_OP_ASM_NOARGS);
-constexpr std::uint8_t OP_ADD = ir::byte_of(Op::IR_OP_ADD);
 
 // What a call needs free: every register and the statement's own bit.
 constexpr RegisterSet CALL_REGISTERS = SET_ALL_REGISTERS | SET_VOID;
@@ -253,7 +245,6 @@ class ArgumentPusher {
   bool hidden_;
 };
 
-
 // ---------------------------------------------------------------------------
 // Arguments of a @nostack callee: stored into its static frame, the first
 // one or two still in registers. The first argument's bytes keep their place
@@ -320,7 +311,7 @@ class StaticFrameArguments {
       at.type = type;
       at.indirection = IND_MEMORY;
       at.flags = LOC_MEMORY;
-      set_tree_node(*assign, ir::byte_of(Op::IR_OP_ASSIGN), type, argument.source.space, slot, &argument);
+      set_tree_node(*assign, OP_ASSIGN, type, argument.source.space, slot, &argument);
     }
     free = gen_node(g_, *assign, WANT_VOID, free, 0);
   }
@@ -343,7 +334,7 @@ class StaticFrameArguments {
     TreeNode* value = new_tree_node(g_);
     *value = argument;
     TreeNode* assign = new_tree_node(g_);
-    set_tree_node(*assign, ir::byte_of(Op::IR_OP_ASSIGN), type, argument.source.space, temp, value);
+    set_tree_node(*assign, OP_ASSIGN, type, argument.source.space, temp, value);
     free = gen_node(g_, *assign, WANT_VOID, free, 0);
     TreeNode* reading = new_tree_node(g_);
     reading->source = at;

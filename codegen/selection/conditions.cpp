@@ -14,21 +14,12 @@
 #include "codegen/selection/selection.h"
 #include "codegen/selection/special_patterns.h"
 #include "codegen/selection/templates.h"
+#include "codegen/trees/operators.h"
 #include "include/ir_format.h"
 
 namespace codegen {
 
 namespace {
-
-using ir::Op;
-constexpr std::uint8_t op_of(Op op) { return ir::byte_of(op); }
-
-constexpr std::uint8_t OP_NOT = op_of(Op::IR_OP_NOT);
-constexpr std::uint8_t OP_LOGAND = op_of(Op::IR_OP_LOGAND);
-constexpr std::uint8_t OP_LOGOR = op_of(Op::IR_OP_LOGOR);
-constexpr std::uint8_t OP_COND = op_of(Op::IR_OP_COND);
-constexpr std::uint8_t OP_COMMA = op_of(Op::IR_OP_COMMA);
-constexpr std::uint8_t OP_CAST = op_of(Op::IR_OP_CAST);
 
 // The relations: the long kinds of the conditions.
 constexpr std::uint8_t JRSLT = 0x8D;
@@ -44,9 +35,7 @@ constexpr std::uint8_t JRUGE = 0xAB;
 constexpr std::uint8_t NO_RELATION = 0;
 
 // The relational operators in the order of the tables below them.
-constexpr std::array<std::uint8_t, 6> RELATIONAL_OPERATORS{
-    op_of(Op::IR_OP_LT), op_of(Op::IR_OP_LE), op_of(Op::IR_OP_GT),
-    op_of(Op::IR_OP_GE), op_of(Op::IR_OP_EQ), op_of(Op::IR_OP_NE)};
+constexpr std::array<std::uint8_t, 6> RELATIONAL_OPERATORS{OP_LT, OP_LE, OP_GT, OP_GE, OP_EQ, OP_NE};
 //                                                            <      <=     >      >=     ==    !=
 constexpr std::array<std::uint8_t, 6> JUMP_WHEN_TRUE{JRSLT, JRSLE, JRSGT, JRSGE, JREQ, JRNE};
 constexpr std::array<std::uint8_t, 6> JUMP_WHEN_FALSE{JRSGE, JRSGT, JRSLE, JRSLT, JRNE, JREQ};
@@ -106,15 +95,14 @@ bool is_unsigned_code(unsigned code) {
 }
 
 bool is_call_op(std::uint8_t op) {
-  return op == op_of(Op::IR_OP_CALL) || op == op_of(Op::IR_OP_CALL_NOARGS) || op == op_of(Op::IR_OP_ASM) ||
-         op == op_of(Op::IR_OP_ASM_NOARGS);
+  return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS;
 }
 
-bool is_increment(std::uint8_t op) { return op == op_of(Op::IR_OP_POSTINC) || op == op_of(Op::IR_OP_POSTDEC); }
+bool is_increment(std::uint8_t op) { return op == OP_POSTINC || op == OP_POSTDEC; }
 
 bool is_modifying(std::uint8_t op) {
-  return is_assignment_operator(op) || op == op_of(Op::IR_OP_NEG_SELF) || op == op_of(Op::IR_OP_COMPL_SELF) ||
-         is_increment(op) || op == OP_STRUCT_COPY;
+  return is_assignment_operator(op) || op == OP_NEG_SELF || op == OP_COMPL_SELF || is_increment(op) ||
+         op == OP_STRUCT_COPY;
 }
 
 bool is_volatile_access(const TreeNode& node) {
@@ -220,8 +208,7 @@ bool flags_of_tree_usable(const TreeNode& tree, std::uint8_t relation) {
   unsigned code = type_code(tree.source.type);
   if (code == TYPE_NONE || code > TYPE_UINT || code == TYPE_BITS16) return false;
   if (!is_signed_order(relation)) return true;
-  return tree.op == op_of(Op::IR_OP_AND) || tree.op == op_of(Op::IR_OP_OR) || tree.op == op_of(Op::IR_OP_XOR) ||
-         tree.op == op_of(Op::IR_OP_COMPL);
+  return tree.op == OP_AND || tree.op == OP_OR || tree.op == OP_XOR || tree.op == OP_COMPL;
 }
 
 // Restores the local-jump list and recording flag of an enclosing
@@ -425,9 +412,9 @@ std::string bit_operand_template(const BitPlace& place, char letter) {
 
 RegisterSet gen_bit_from_condition(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   if ((want & WANT_VOID) == 0 || node.left == nullptr || node.right == nullptr) return 0;
-  bool assign = node.op == op_of(Op::IR_OP_ASSIGN);
-  bool or_assign = node.op == op_of(Op::IR_OP_OR_ASSIGN);
-  if (!assign && !or_assign && node.op != op_of(Op::IR_OP_AND_ASSIGN)) return 0;
+  bool assign = node.op == OP_ASSIGN;
+  bool or_assign = node.op == OP_OR_ASSIGN;
+  if (!assign && !or_assign && node.op != OP_AND_ASSIGN) return 0;
   std::optional<BitPlace> place = direct_bit_place(*node.left, or_assign);
   if (!place) return 0;
   TreeNode* condition = node.right;
@@ -451,7 +438,7 @@ RegisterSet gen_bit_from_condition(Generator& g, TreeNode& node, std::uint16_t w
   f.recording_jumps = true;
   // The value stored is 1 when the condition holds, unless inverted: the
   // jump around a bset is taken when the value is 0, around a bres when 1.
-  bool clears = node.op == op_of(Op::IR_OP_AND_ASSIGN);
+  bool clears = node.op == OP_AND_ASSIGN;
   std::uint16_t skip = gen_jump_if(g, clears != inverted, condition, 0, 0, free);
   if (skip == 0) return 0;
   if (!expand_template(g, *holder, std::string(clears ? " bres " : " bset ") + bit, free)) return 0;
@@ -597,7 +584,11 @@ bool gen_compare_branch(Generator& g, const BranchTarget& target, std::uint8_t r
   if (is_zero_constant(*right) && flags_of_tree_usable(*left, relation)) {
     if (signed_order) emit(g, " rvf;", 1);
     TypeWord type = left->source.type;
-    bool without_value = left->op == op_of(Op::IR_OP_AND) && is_constant_node(*left->right) &&
+    // The void-context rows take the and-ed operand from memory or A: a
+    // constant there (a cast of one included) has no such place.
+    const TreeNode* masked = left->op == OP_AND ? left->left : nullptr;
+    while (masked != nullptr && masked->op == OP_CAST) masked = masked->left;
+    bool without_value = masked != nullptr && is_constant_node(*left->right) && !is_address_leaf(*masked) &&
                          type_code(type) <= TYPE_UCHAR;
     if (without_value) left->source.type = 0;
     RegisterSet after = gen_node(g, *left, 0x219E, free, 0);
@@ -810,8 +801,8 @@ bool gen_for_effect(Generator& g, TreeNode* tree, RegisterSet free) {
     return gen_for_effect(g, tree->left, free) && gen_for_effect(g, tree->extra, free) &&
            gen_for_effect(g, tree->right, free);
   }
-  if (op == op_of(Op::IR_OP_POSTINC)) tree->op = op_of(Op::IR_OP_ADD_ASSIGN);
-  if (op == op_of(Op::IR_OP_POSTDEC)) tree->op = op_of(Op::IR_OP_SUB_ASSIGN);
+  if (op == OP_POSTINC) tree->op = OP_ADD_ASSIGN;
+  if (op == OP_POSTDEC) tree->op = OP_SUB_ASSIGN;
   RegisterSet after = gen_node(g, *tree, WANT_VOID, free, tree->source.type);
   tree->op = op;
   if (after == 0) {

@@ -47,6 +47,9 @@ RegisterSet add_offset_to_pointer(Generator& g, const Location& temp, TreeNode& 
 // A value held in A, X, Y, XA, c_lreg or X or Y with its extension byte.
 bool in_register(const Location& at);
 bool is_small_operand(const TreeNode& node, bool unsigned_only);
+// How many low bits a 16-bit index value can use, 16 when unknown: an
+// index known to stay below 0x8000 is never negative and never wraps.
+unsigned index_bits(const TreeNode& node);
 // False only for a tiny pointer to a variable outside page zero.
 bool pointer_width_compatible(const TreeNode& node);
 

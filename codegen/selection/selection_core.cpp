@@ -1,5 +1,7 @@
 // gen_node and gen_by_table: the dispatch on operators and the table-driven
 // generation of an operation in up to five evaluation orders.
+#include <algorithm>
+#include <bit>
 #include <string>
 
 #include "codegen/function/code_buffer.h"
@@ -195,6 +197,45 @@ Outcome right_kept_first(Attempt& a, RegisterSet& free) {
 }
 
 }  // namespace
+
+// How many low bits a 16-bit index value can use, 16 when unknown: an
+// index known to stay below 0x8000 is never negative and never wraps.
+unsigned index_bits(const TreeNode& node) {
+  constexpr unsigned UNKNOWN = 16;
+  auto bits_of = [](std::uint32_t v) { return static_cast<unsigned>(std::bit_width(v)); };
+  if (is_constant_node(node)) {
+    std::int32_t v = node.source.offset;
+    return v >= 0 && v < 0x8000 ? bits_of(static_cast<std::uint32_t>(v)) : UNKNOWN;
+  }
+  unsigned code = code_of(node.source.type);
+  if (node.is_leaf() || node.op == OP_INDIRECTION)
+    return code == TYPE_UCHAR || code == TYPE_BIT || code == TYPE_BITS8 ? 8 : UNKNOWN;
+  auto capped = [](unsigned bits) { return bits < 16 ? bits : 16u; };
+  const TreeNode* l = node.left;
+  const TreeNode* r = ir::op_has_right(node.op) ? node.right : nullptr;
+  if (node.op == OP_CAST) {
+    unsigned from = code_of(l->source.type);
+    if (from == TYPE_UCHAR || from == TYPE_BIT || from == TYPE_BITS8) return 8;
+    bool word = (from == TYPE_INT || from == TYPE_UINT) && (code == TYPE_INT || code == TYPE_UINT);
+    return word ? index_bits(*l) : UNKNOWN;
+  }
+  if (r == nullptr) return UNKNOWN;
+  switch (node.op) {
+    case OP_AND: return std::min(index_bits(*l), index_bits(*r));
+    case OP_OR:
+    case OP_XOR: return std::max(index_bits(*l), index_bits(*r));
+    case OP_ADD: return capped(std::max(index_bits(*l), index_bits(*r)) + 1);
+    case OP_MUL: return capped(index_bits(*l) + index_bits(*r));
+    case OP_SHL:
+      return is_constant_node(*r) && r->source.offset >= 0 && r->source.offset < 16
+                 ? capped(index_bits(*l) + static_cast<unsigned>(r->source.offset))
+                 : UNKNOWN;
+    case OP_SHR:
+    case OP_DIV:
+    case OP_MOD: return index_bits(*l);
+    default: return UNKNOWN;
+  }
+}
 
 CodeRow make_row(std::uint8_t left, std::uint8_t right, std::uint8_t flags, std::string_view text) {
   CodeRow row{left, right, flags, NO_HANDLER, {}};
@@ -400,7 +441,10 @@ RegisterSet gen_cast(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   RegisterSet f = gen_node(g, operand, operand_want, free, operand_type);
   if (f == 0) return 0;
   node.result = operand.result;
-  node.result.type = node_type;
+  // A value generated in the cast's type for a wider wanted type keeps its
+  // own type: the caller's conversion widens it from there (an int held
+  // in XA is no long).
+  if (same_representation(g, operand.result.type, node_type) || node_type == cast_type) node.result.type = node_type;
   node.result.space = node.source.space;
   node.need |= static_cast<std::uint16_t>(operand.need & (NEED_HOLDS_RESULT | NEED_RELEASED));
   return f;
@@ -469,8 +513,13 @@ RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSe
   TreeNode& left = *node.left;
   TreeNode& right = *node.right;
   unsigned result = code_of(node.source.type);
+  // A constant base above the symbol folded into an indexed operand, as in
+  // (_arr+4,x), is added to X by the processor beyond 64 K when X holds a
+  // negative or wrapping index: the sum is then formed in 16 bits instead.
+  bool wraps = right.source.offset > 0 && index_bits(left) >= 16 && (right.source.flags & LOC_FAR) == 0 &&
+               result != TYPE_FAR_POINTER;
   if ((want & MODE_ADDRESS) != 0 && (result <= TYPE_UINT || result == TYPE_FAR_POINTER) && is_address_leaf(right) &&
-      code_of(left.source.type) <= TYPE_UINT) {
+      code_of(left.source.type) <= TYPE_UINT && !wraps) {
     GenState snapshot;
     save_gen_state(g, snapshot);
     RegisterSet f = gen_node(g, left, MODE_INDEX_REGISTER | MODE_ADDRESS, free, TYPE_UINT);

@@ -1,8 +1,10 @@
 #include "codegen/selection/special_patterns.h"
 
+#include <optional>
 #include <string>
 
 #include "codegen/generator.h"
+#include "codegen/selection/assignments.h"
 #include "codegen/selection/code_rows.h"
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
@@ -237,15 +239,139 @@ RegisterSet gen_xy_add_sub(Generator& g, TreeNode& node, std::uint16_t want, Reg
   return static_cast<RegisterSet>((after | register_mask(left)) & ~register_code_mask(value));
 }
 
-RegisterSet gen_common_pointer(Generator&, TreeNode&, RegisterSet) {
-  // The general assignment handles a copy between two indirections; sharing
-  // their index is an improvement not made yet.
-  return 0;
+namespace {
+
+// A side of a copy read or written at a constant address plus an index:
+// the sum, its index and its address.
+struct IndexedSide {
+  TreeNode* sum;
+  TreeNode* index;
+  const TreeNode* base;
+};
+
+std::optional<IndexedSide> indexed_side(TreeNode& side) {
+  if (side.op != OP_INDIRECTION || side.left == nullptr || side.left->op != OP_ADD) return std::nullopt;
+  TreeNode* sum = side.left;
+  bool right_base = is_address_leaf(*sum->right) && !is_address_leaf(*sum->left);
+  bool left_base = is_address_leaf(*sum->left) && !is_address_leaf(*sum->right);
+  if (!right_base && !left_base) return std::nullopt;
+  const TreeNode* base = right_base ? sum->right : sum->left;
+  constexpr std::uint16_t UNREACHED = LOC_FAR | SYM_EEPROM;
+  if ((base->source.flags & UNREACHED) != 0 || (sum->source.space & (SYM_FAR | SYM_EEPROM)) != 0 ||
+      code_of(sum->source.type) == TYPE_FAR_POINTER)
+    return std::nullopt;
+  return IndexedSide{sum, right_base ? sum->left : sum->right, base};
 }
 
-RegisterSet gen_single_bit(Generator&, TreeNode&, std::uint16_t, RegisterSet) {
-  // Single bits are assigned by the bit-field rows of the code table.
-  return 0;
+// An index that reads no volatile object and calls nothing: computing it
+// once for both sides is the same as twice.
+bool plain_index(const TreeNode& node) {
+  if (node.is_leaf()) return (node.source.flags & SYM_VOLATILE) == 0 && (node.source.space & SYM_VOLATILE) == 0;
+  if (node.op == OP_CALL || node.op == OP_CALL_NOARGS || node.op == OP_ASM || node.op == OP_ASM_NOARGS) return false;
+  if (node.left != nullptr && !plain_index(*node.left)) return false;
+  if (node.extra != nullptr && !plain_index(*node.extra)) return false;
+  return !(ir::op_has_right(node.op) && node.right != nullptr && !plain_index(*node.right));
+}
+
+// The indirection of side through the shared index register.
+void address_through(TreeNode& side, const IndexedSide& at, const Location& index) {
+  Location& r = side.result;
+  r = at.base->source;
+  r.reg = index.reg;
+  r.indirection = IND_MEMORY;
+  r.type = side.source.type;
+  r.space = side.source.space;
+  r.size = side.source.size;
+  r.flags = static_cast<std::uint16_t>(
+      LOC_MEMORY | ((at.base->source.flags | at.sum->source.space) & (SYM_TINY | SYM_VOLATILE | SYM_CONST)));
+}
+
+}  // namespace
+
+RegisterSet gen_common_pointer(Generator& g, TreeNode& node, RegisterSet free) {
+  // a[i] = b[i] with constant addresses: the index once in X or Y, both
+  // sides addressed through it. Only an index known not to be negative
+  // (or to wrap): the processor adds it to the address beyond 64 K.
+  TreeNode& destination = *node.left;
+  TreeNode& source = *node.right;
+  unsigned code = code_of(destination.source.type);
+  bool plain = code == TYPE_CHAR || code == TYPE_UCHAR || code == TYPE_INT || code == TYPE_UINT;
+  if (!plain || code_of(source.source.type) != code) return 0;
+  std::optional<IndexedSide> to = indexed_side(destination);
+  std::optional<IndexedSide> from = indexed_side(source);
+  if (!to || !from) return 0;
+  if (!same_tree(g, *to->index, *from->index) || !is_small_operand(*to->index, false) ||
+      !plain_index(*to->index) || index_bits(*to->index) >= 16)
+    return 0;
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  RegisterSet after = gen_node(g, *to->index, MODE_INDEX_REGISTER, free, TYPE_UINT);
+  const Location& index = to->index->result;
+  if (after == 0 || index.indirection != IND_VALUE || (index.reg != REG_X && index.reg != REG_Y) ||
+      !index.name.empty() || index.offset != 0) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  address_through(destination, *to, index);
+  address_through(source, *from, index);
+  RegisterSet done = gen_move(g, destination.result, source, after);
+  if (done == 0) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  node.result = destination.result;
+  return static_cast<RegisterSet>(done | register_code_mask(index.reg));
+}
+
+RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  // A bit copied, and-ed or or-ed from one fixed address to another with
+  // the bit instructions alone; other sources go through the bit-field
+  // rows of the code table.
+  if ((want & WANT_VOID) == 0 || node.left == nullptr || node.right == nullptr) return 0;
+  bool assign = node.op == OP_ASSIGN;
+  bool or_assign = node.op == OP_OR_ASSIGN;
+  if (!assign && !or_assign && node.op != OP_AND_ASSIGN) return 0;
+  std::optional<BitPlace> destination = direct_bit_place(*node.left, or_assign);
+  if (!destination) return 0;
+  const TreeNode* source = node.right;
+  // The low bit of ~b is !b: a one-bit field keeps only that bit (so does
+  // the and of a bit object), but a bit object set to ~b is set (~b is
+  // never 0) and a whole char or int would take the other bits too.
+  bool inverted = source->op == OP_COMPL && source->left != nullptr;
+  if (inverted) {
+    bool low_bit_only = is_bitfield_type(node.left->source.type) ||
+                        (destination->bit == BitPlace::OBJECT && node.op == OP_AND_ASSIGN);
+    if (!low_bit_only) return 0;
+    source = source->left;
+  }
+  std::optional<BitPlace> bit = direct_bit_place(*source, false);
+  if (!bit) return 0;
+  TreeNode* left = new_tree_node(g);
+  left->result = destination->byte;
+  TreeNode* right = new_tree_node(g);
+  right->result = bit->byte;
+  TreeNode holder;
+  holder.left = left;
+  holder.right = right;
+  std::string to = bit_operand_template(*destination, 'L');
+  std::string from = bit_operand_template(*bit, 'R');
+  std::string text;
+  if (assign) {
+    // btst copies the bit into the carry, bccm the carry into the bit.
+    text = " btst " + from + (inverted ? "; ccf" : "") + "; bccm " + to;
+  } else if (or_assign) {
+    text = std::string(inverted ? " btjt " : " btjf ") + from + ",T; bset " + to;
+  } else {
+    text = std::string(inverted ? " btjf " : " btjt ") + from + ",T; bres " + to;
+  }
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  if (!expand_template(g, holder, text, free)) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  node.result = Location{};
+  return free;
 }
 
 }  // namespace codegen

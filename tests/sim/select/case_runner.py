@@ -7,10 +7,36 @@ A case provides: index, ir (the irasm text), describe(), data() (the
 assembly lines of its variables), symbols() (the names to make public),
 expected() ((name, bytes) pairs; a name "0x..." is an absolute address)."""
 
+import argparse
 import os
 import subprocess
+import tempfile
 
 SIM_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+def argument_parser(cases):
+    """The options of every checker: the build's bin folder, the seed, the
+    number of cases (default cases), the work folder, the pass marks
+    (--min-executed, --max-unplaced), --co8 and -v. A checker adds its own
+    before parsing."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--cases", type=int, default=cases)
+    ap.add_argument("--work")
+    ap.add_argument("--min-executed", type=float, default=0)
+    ap.add_argument("--max-unplaced", type=float, default=0)
+    ap.add_argument("--co8", action="store_true")
+    ap.add_argument("-v", action="store_true")
+    return ap
+
+
+def work_folder(args, prefix):
+    """The --work folder, made when missing, or a new temporary one."""
+    work = args.work or tempfile.mkdtemp(prefix=prefix)
+    os.makedirs(work, exist_ok=True)
+    return work
 
 
 def run(command, **kw):

@@ -30,11 +30,8 @@ percent fail the test. Any other failure of cg8 or of the assembler, and
 any wrong value, fails the test. Exit status 0 when all pass, 1 otherwise.
 """
 
-import argparse
-import os
 import random
 import sys
-import tempfile
 
 import case_runner
 
@@ -302,19 +299,10 @@ class Case:
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--bin", required=True)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--cases", type=int, default=300)
-    ap.add_argument("--work")
-    ap.add_argument("--min-executed", type=float, default=0)
-    ap.add_argument("--max-unplaced", type=float, default=0)
-    ap.add_argument("--co8", action="store_true")
+    ap = case_runner.argument_parser(cases=300)
     ap.add_argument("--spaces", action="store_true", help="far, far-pointer and eeprom units, and compares")
-    ap.add_argument("-v", action="store_true")
     args = ap.parse_args()
-    work = args.work or tempfile.mkdtemp(prefix="bitfields")
-    os.makedirs(work, exist_ok=True)
+    work = case_runner.work_folder(args, "bitfields")
     rng = random.Random(args.seed)
     cases = [Case(rng, index, args.spaces) for index in range(args.cases)]
     out = case_runner.compile_cases(cases, args.bin, work, "b", args.co8, args.v)

@@ -40,12 +40,9 @@ of cg8 or of the assembler fails the test. With --co8 the code goes through the 
 with -no. Exit status 0 when all pass, 1 otherwise.
 """
 
-import argparse
-import os
 import random
 import struct
 import sys
-import tempfile
 
 import case_runner
 
@@ -625,22 +622,13 @@ def names_of(case):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--bin", required=True)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--cases", type=int, default=200)
+    ap = case_runner.argument_parser(cases=200)
     ap.add_argument("--depth", type=int, default=3)
     ap.add_argument("--statements", type=int, default=3)
-    ap.add_argument("--work")
-    ap.add_argument("--min-executed", type=float, default=0)
-    ap.add_argument("--co8", action="store_true")
-    ap.add_argument("--max-unplaced", type=float, default=0)
-    ap.add_argument("-v", action="store_true")
     args = ap.parse_args()
     if args.cases > BIT_BYTES:
         sys.exit("at most %d cases: each has a byte of bit objects" % BIT_BYTES)
-    work = args.work or tempfile.mkdtemp(prefix="selcond")
-    os.makedirs(work, exist_ok=True)
+    work = case_runner.work_folder(args, "selcond")
     rng = random.Random(args.seed)
     cases = [case_runner.CompiledCase(build_case(rng, index, rng.randint(1, args.depth),
                                                  rng.randint(1, args.statements)), data_lines, names_of, expected)

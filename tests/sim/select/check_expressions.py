@@ -28,11 +28,8 @@ value names the case, its tree, the variable, the value expected and the
 value found. Exit status 0 when all pass, 1 otherwise.
 """
 
-import argparse
-import os
 import random
 import sys
-import tempfile
 
 import case_runner
 
@@ -341,19 +338,10 @@ def expected_pairs(case):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--bin", required=True)
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--cases", type=int, default=300)
+    ap = case_runner.argument_parser(cases=300)
     ap.add_argument("--depth", type=int, default=4)
-    ap.add_argument("--work")
-    ap.add_argument("--min-executed", type=float, default=0)
-    ap.add_argument("--co8", action="store_true")
-    ap.add_argument("--max-unplaced", type=float, default=0)
-    ap.add_argument("-v", action="store_true")
     args = ap.parse_args()
-    work = args.work or tempfile.mkdtemp(prefix="selexpr")
-    os.makedirs(work, exist_ok=True)
+    work = case_runner.work_folder(args, "selexpr")
     rng = random.Random(args.seed)
     cases = [case_runner.CompiledCase(build_case(rng, index, rng.randint(1, args.depth)), data_lines, names_of,
                                       expected_pairs) for index in range(args.cases)]
