@@ -51,8 +51,6 @@ EXPECTED_FAILURES = {
     ("function_ptr", None): "cg8: unsigned int plus an unsigned char parameter, PANIC! VOID",
     ("pointers_spaces", None): "cg8: unsigned int plus a char read through a far pointer, PANIC! VOID",
     ("strings", None): "cg8: the int difference of two unsigned chars, PANIC! VOID",
-    ("bitfields16", None): "cg8: an int-unit bit-field stored from a computed int, PANIC! VOID",
-    ("bitfield_ptr", None): "cg8: an int-unit bit-field stored from a computed int, PANIC! VOID",
     ("bits", None): "cg8: a constant shifted right by a char, PANIC! VOID",
     ("matrix", None): "cg8: int plus a product of two array elements, PANIC! VOID",
     ("pointers_near", None): "cg8: an element of an array of pointers indexed twice, PANIC! ARG",
