@@ -440,6 +440,27 @@ void Expressions::fold_cast(ExprNode* node, unsigned demand) {
   const bool from_pointer = is_plain_integer(node->type) && operand->type != nullptr &&
                             operand->type->is(TypeKind::pointer) && operand->is_leaf();
   fold_expression(operand, (integer || from_pointer) && kind <= 63 ? kind : 0);
+  // An operand of the cast's own size and family computes the same bits in
+  // either signedness and takes the cast's type; a right shift, a division
+  // and a modulus depend on their signedness, and a read through a pointer
+  // keeps the type it reads.
+  operand = node->left;
+  if (!integer) return;
+  if (is_int_constant(operand)) {
+    operand->type = node->type;
+    operand->value = cut_to_kind(operand->value, node->type->kind);
+    return;
+  }
+  if (operand->type == nullptr || (code(operand->type->kind) & ~0xFu) != (kind & ~0xFu)) return;
+  switch (operand->op) {
+    case ExprOp::indirect:
+    case ExprOp::shift_right:
+    case ExprOp::divide:
+    case ExprOp::modulo:
+      return;
+    default:
+      operand->type = node->type;
+  }
 }
 
 void Expressions::fold_comparison(ExprNode* node, unsigned demand) {
