@@ -41,7 +41,7 @@ class Diagnostics {
   // an error, "PANIC! " texts included. Formats are constant texts; what
   // comes from the input goes in as an argument.
   [[gnu::format(printf, 2, 3)]] void report(const char* format, ...);
-  void report_list(const char* format, std::va_list arguments);
+  [[gnu::format(printf, 2, 0)]] void report_list(const char* format, std::va_list arguments);
 
   // Reports a message at a file and line of the caller's choice, without a
   // column ("missing #endif directive" at the conditional left open).
@@ -74,7 +74,7 @@ class Diagnostics {
     std::string_view file;
     long line;
   };
-  void report_with(const FixedPosition* fixed, const char* format, std::va_list arguments);
+  [[gnu::format(printf, 3, 0)]] void report_with(const FixedPosition* fixed, const char* format, std::va_list arguments);
 
   const SourceInput* input_ = nullptr;
   support::ErrorFile error_file_;

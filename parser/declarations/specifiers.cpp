@@ -170,7 +170,6 @@ bool Declarations::parse_decl_specifiers(Symbol& record, ClassList allowed) {
   record.name = nullptr;
   record.type = nullptr;
   std::uint16_t set = 0;
-  implicit_int = false;
   specifier_bits = 0;
   bool class_given = false;
 
@@ -225,9 +224,12 @@ bool Declarations::parse_decl_specifiers(Symbol& record, ClassList allowed) {
   set &= static_cast<std::uint16_t>(~(CONST_BIT | VOLATILE_BIT));
 
   RecordPools& records = parser_.records;
+  // Set here, after the loop: a structure body read above parses its
+  // members' specifiers through this function too and leaves the flag of
+  // its last (empty) member list behind.
+  implicit_int = set == 0;
   if (set == 0) {
     record.type = records.predefined(BasicType::int_);
-    implicit_int = true;
   } else if (set == TYPEDEF_MARK) {
     // The typedef's type stays.
   } else {

@@ -254,6 +254,7 @@ class Expressions {
   void fold_indirection(ExprNode* node, unsigned demand);
   void fold_shift(ExprNode* node, unsigned demand);
   void fold_assignment(ExprNode* node, unsigned demand);
+  void narrow_field_value(ExprNode* node);
   void fold_cast(ExprNode* node, unsigned demand);
   void fold_division(ExprNode* node, unsigned demand);
   void fold_bitwise(ExprNode* node, unsigned demand);

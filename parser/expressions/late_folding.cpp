@@ -369,13 +369,8 @@ void Expressions::fold_assignment(ExprNode* node, unsigned demand) {
   if (step && target != nullptr && target->type != nullptr && target->type->is(TypeKind::pointer) &&
       parser_.types.type_size(target->type) == 1)
     fold_expression(node->right, 17);
-  // A bit-field is stored through its own unit: only reads move to a
-  // smaller one.
-  const bool field_target = is_bitfield(target);
-  if (field_target)
-    fold_expression(target->op == ExprOp::indirect ? target->left : nullptr, 0);
-  else
-    fold_expression(target, 0);
+  // A bit-field target moves to the smallest unit that holds it, as a read.
+  fold_expression(target, 0);
   if (target == nullptr || target->type == nullptr) {
     fold_expression(node->right, 0);
     return;
@@ -393,8 +388,39 @@ void Expressions::fold_assignment(ExprNode* node, unsigned demand) {
   unsigned width = 0;
   if (is_plain_integer(stored) && code(stored->kind) <= 49) {
     width = code(stored->kind);
+  } else if (is_bitfield_kind(stored->kind)) {
+    if (stored->is(TypeKind::long_bitfield) && stored->bit_width > 16)
+      width = 65;
+    else if (stored->bit_width > 8 && !stored->is(TypeKind::char_bitfield))
+      width = 33;
+    else
+      width = 17;
   }
   fold_expression(node->right, node->op == ExprOp::shift_left_assign ? 0 : width);
+  if (is_bitfield_kind(stored->kind) && node->op != ExprOp::shift_left_assign) narrow_field_value(node);
+}
+
+// A field moved to a smaller unit takes its value in that unit's width: an
+// integer value that stayed wider (a long shifted by a count that is not a
+// whole byte, a quotient) is cut to it first, which keeps every bit the
+// field stores.
+void Expressions::narrow_field_value(ExprNode* node) {
+  ExprNode* value = node->right;
+  if (value == nullptr || is_int_constant(value) || !is_plain_integer(value->type)) return;
+  BasicType unit = BasicType::unsigned_long;
+  switch (node->left->type->kind) {
+    case TypeKind::char_bitfield:
+      unit = BasicType::unsigned_char;
+      break;
+    case TypeKind::short_bitfield:
+    case TypeKind::int_bitfield:
+      unit = BasicType::unsigned_int;
+      break;
+    default:
+      return;
+  }
+  if (size_of_kind(code(value->type->kind)) <= size_of_kind(code(basic(unit)->kind))) return;
+  node->right = new_node(ExprOp::cast, value, nullptr, basic(unit));
 }
 
 void Expressions::fold_cast(ExprNode* node, unsigned demand) {
@@ -414,6 +440,27 @@ void Expressions::fold_cast(ExprNode* node, unsigned demand) {
   const bool from_pointer = is_plain_integer(node->type) && operand->type != nullptr &&
                             operand->type->is(TypeKind::pointer) && operand->is_leaf();
   fold_expression(operand, (integer || from_pointer) && kind <= 63 ? kind : 0);
+  // An operand of the cast's own size and family computes the same bits in
+  // either signedness and takes the cast's type; a right shift, a division
+  // and a modulus depend on their signedness, and a read through a pointer
+  // keeps the type it reads.
+  operand = node->left;
+  if (!integer) return;
+  if (is_int_constant(operand)) {
+    operand->type = node->type;
+    operand->value = cut_to_kind(operand->value, node->type->kind);
+    return;
+  }
+  if (operand->type == nullptr || (code(operand->type->kind) & ~0xFu) != (kind & ~0xFu)) return;
+  switch (operand->op) {
+    case ExprOp::indirect:
+    case ExprOp::shift_right:
+    case ExprOp::divide:
+    case ExprOp::modulo:
+      return;
+    default:
+      operand->type = node->type;
+  }
 }
 
 void Expressions::fold_comparison(ExprNode* node, unsigned demand) {

@@ -85,7 +85,11 @@ ExprNode* Expressions::check_unary(ExprNode* node) {
     }
 
     case ExprOp::indirect: {
-      if (operand->op == ExprOp::address) {
+      // The structure a call returns keeps its type: a member at offset 0
+      // is read through its address like any other member, never by
+      // retyping the call (whose result the code generator places by its
+      // structure type).
+      if (operand->op == ExprOp::address && operand->left->op != ExprOp::call) {
         ExprNode* object = operand->left;
         object->type = integer_type_of(operand->type->base);
         return object;

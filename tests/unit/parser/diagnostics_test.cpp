@@ -14,13 +14,18 @@ namespace {
 
 using parser_test::FakeCursor;
 
-// Reports a text from a table, which is no literal format.
+// Reports a text from a table, which is no literal format: the texts hold
+// no conversions, and the level prefix ("W3") must reach the diagnostics
+// object as the format itself.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 void report_text(parser::Diagnostics& diagnostics, const char* text, ...) {
   std::va_list arguments;
   va_start(arguments, text);
   diagnostics.report_list(text, arguments);
   va_end(arguments);
 }
+#pragma GCC diagnostic pop
 
 // Diagnostics over an input whose current file is m.c, after two lines.
 class DiagnosticsTest : public testing::Test {
