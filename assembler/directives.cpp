@@ -472,6 +472,9 @@ void directive_spc(Assembler& assembler) {
   if (!statement_ended(assembler)) {
     ExpressionValue value = parse_expression(assembler);
     if (!absolute(assembler, value)) return;
+    // A count read from an operand in error (an unclosed quote makes the
+    // rest of the line a string worth hundreds of millions) is no count.
+    if (assembler.diagnostics.has_latched()) return;
     count = value.value;
   }
   listing_space(assembler, count);
