@@ -23,7 +23,6 @@ namespace {
 constexpr std::uint32_t NZ = MASK_N | MASK_Z;
 // What a load may write and still be deleted when nobody reads it.
 constexpr std::uint32_t VALUE_BITS = MASK_A | MASK_X | MASK_Y | MASK_FLAGS;
-constexpr std::uint32_t WHOLE_REGISTERS = MASK_A | MASK_X | MASK_Y;
 
 bool is_load_row(const LineNode& line) {
   return line.row() == ROW_LD || line.row() == ROW_LDW || line.row() == ROW_LDF;
