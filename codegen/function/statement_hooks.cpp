@@ -44,10 +44,6 @@ bool splittable_type(TypeWord type) {
   }
 }
 
-bool is_call(std::uint8_t op) {
-  return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS;
-}
-
 std::size_t tree_size(const TreeNode* node) {
   if (node == nullptr || node->is_leaf()) return 1;
   std::size_t n = 1 + tree_size(node->left) + tree_size(node->extra);
@@ -79,7 +75,7 @@ void find_split(TreeNode** slot, bool assigned, bool candidate, TreeNode**& best
     }
   }
   std::uint8_t op = node->op;
-  if (is_call(op) || op == OP_STRUCT_COPY || op == OP_ADDRESS_OF) return;
+  if (is_call_operator(op) || op == OP_STRUCT_COPY || op == OP_ADDRESS_OF) return;
   if (op == OP_COMMA || op == OP_LOGAND || op == OP_LOGOR || op == OP_COND) {
     find_split(&node->left, false, true, best, best_size);
     return;

@@ -94,10 +94,6 @@ bool is_unsigned_code(unsigned code) {
          code == TYPE_FAR_POINTER;
 }
 
-bool is_call_op(std::uint8_t op) {
-  return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS;
-}
-
 bool is_increment(std::uint8_t op) { return op == OP_POSTINC || op == OP_POSTDEC; }
 
 bool is_modifying(std::uint8_t op) {
@@ -112,7 +108,7 @@ bool is_volatile_access(const TreeNode& node) {
 
 bool has_effects(const TreeNode* node) {
   if (node == nullptr) return false;
-  if (is_call_op(node->op) || is_modifying(node->op) || is_volatile_access(*node)) return true;
+  if (is_call_operator(node->op) || is_modifying(node->op) || is_volatile_access(*node)) return true;
   if (node->is_leaf()) return false;
   return has_effects(node->left) || has_effects(node->right) || has_effects(node->extra);
 }
@@ -201,7 +197,7 @@ std::int32_t pushed_value_size(const Location& at) {
 // conversion. For a signed order only the logic operations qualify, since
 // they leave V as rvf cleared it; arithmetic sets V for the unwrapped result.
 bool flags_of_tree_usable(const TreeNode& tree, std::uint8_t relation) {
-  if (tree.is_leaf() || tree.op == OP_CAST || tree.op == OP_INDIRECTION || is_call_op(tree.op) ||
+  if (tree.is_leaf() || tree.op == OP_CAST || tree.op == OP_INDIRECTION || is_call_operator(tree.op) ||
       is_modifying(tree.op) || operator_position(tree.op) >= 0 || tree.op == OP_NOT || tree.op == OP_LOGAND ||
       tree.op == OP_LOGOR || tree.op == OP_COND || tree.op == OP_COMMA)
     return false;
@@ -794,7 +790,7 @@ bool gen_for_effect(Generator& g, TreeNode* tree, RegisterSet free) {
   if (tree == nullptr || !has_effects(tree)) return true;
   std::uint8_t op = tree->op;
   if (op == OP_COMMA) return gen_for_effect(g, tree->left, free) && gen_for_effect(g, tree->right, free);
-  bool whole = is_call_op(op) || is_modifying(op) || is_volatile_access(*tree) || op == OP_LOGAND ||
+  bool whole = is_call_operator(op) || is_modifying(op) || is_volatile_access(*tree) || op == OP_LOGAND ||
                op == OP_LOGOR || op == OP_COND;
   if (!whole) {
     // An operator over operands with effects: only the operands' effects.

@@ -54,8 +54,6 @@ bool is_relation(std::uint8_t op) {
   }
 }
 
-bool is_call(std::uint8_t op) { return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS; }
-
 // The operators of gen_assign: x = -x, x = ~x and the compound assignments
 // that are not and-assign or or-assign.
 bool is_computed_assignment(std::uint8_t op) {
@@ -655,7 +653,7 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_condition_value(g, node, node.left, node.extra, node.right, want, free);
   } else if (is_relation(op)) {
     after = gen_condition_value(g, node, &node, nullptr, nullptr, want, free);
-  } else if (is_call(op)) {
+  } else if (is_call_operator(op)) {
     after = gen_call(g, node, want, free);
   } else if (op == OP_CAST) {
     after = gen_cast(g, node, want, free, type);

@@ -56,6 +56,11 @@ inline constexpr std::uint8_t OP_ASM_NOARGS = op_byte(ir::Op::IR_OP_ASM_NOARGS);
 inline constexpr std::uint8_t OP_NEG_SELF = op_byte(ir::Op::IR_OP_NEG_SELF);
 inline constexpr std::uint8_t OP_COMPL_SELF = op_byte(ir::Op::IR_OP_COMPL_SELF);
 
+// A call or in-line assembly, with or without arguments.
+constexpr bool is_call_operator(std::uint8_t op) {
+  return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS;
+}
+
 static_assert(OP_INDIRECTION == op_byte(ir::Op::IR_OP_DEREF));
 static_assert(OP_NEGATION == op_byte(ir::Op::IR_OP_NEG));
 static_assert(OP_ADDRESS_OF == op_byte(ir::Op::IR_OP_ADDR));

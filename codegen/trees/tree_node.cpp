@@ -7,6 +7,7 @@
 #include "codegen/generator.h"
 #include "codegen/reader/names.h"
 #include "codegen/reader/space_modifiers.h"
+#include "codegen/trees/operators.h"
 
 namespace codegen {
 
@@ -125,14 +126,6 @@ bool is_assignment_operator(std::uint8_t op) {
          op == op_byte(ir::Op::IR_OP_MUL_ASSIGN) || op == op_byte(ir::Op::IR_OP_XOR_ASSIGN);
 }
 
-namespace {
-
-bool is_call_operator(std::uint8_t op) {
-  return op == op_byte(ir::Op::IR_OP_CALL) || op == op_byte(ir::Op::IR_OP_CALL_NOARGS) ||
-         op == op_byte(ir::Op::IR_OP_ASM) || op == op_byte(ir::Op::IR_OP_ASM_NOARGS);
-}
-
-}  // namespace
 
 bool tree_calls(const TreeNode* node, std::string_view name) {
   // Walked without recursion: trees may be deep down their left spine.

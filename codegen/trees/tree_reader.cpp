@@ -31,7 +31,6 @@ using ir::LeafClass;
 
 constexpr std::uint8_t class_of(LeafClass c) { return ir::byte_of(c); }
 
-bool is_call(std::uint8_t op) { return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS; }
 bool is_asm_call(std::uint8_t op) { return op == OP_ASM || op == OP_ASM_NOARGS; }
 bool is_sequence(std::uint8_t op) { return op == OP_COMMA || op == OP_ARG || op == OP_LOGAND || op == OP_LOGOR; }
 // Operators whose result needs a register more when their right operand
@@ -69,7 +68,7 @@ std::uint16_t count_need(const TreeNode& node) {
   unsigned left = node.left != nullptr ? need_count(node.left->need) : 0;
   unsigned right = node.right != nullptr ? need_count(node.right->need) : 0;
   unsigned need = 0;
-  if (is_call(op) || op == OP_COND) {
+  if (is_call_operator(op) || op == OP_COND) {
     need = 1;
   } else if (is_assignment_operator(op)) {
     need = node.left != nullptr && node.left->op == OP_INDIRECTION ? 1 : 0;
@@ -365,7 +364,7 @@ TreeNode* TreeReader::read_interior(std::uint8_t op, const Descriptor& d, bool a
 TreeNode* TreeReader::fold(TreeNode* node, const Descriptor& d, bool as_address, bool& negate) {
   std::uint8_t op = node->op;
   if (op == OP_CAST) return fold_cast(node, d, as_address);
-  if (is_call(op)) {
+  if (is_call_operator(op)) {
     if (type_code(node->source.type) == TYPE_BIT) node->source.type = TYPE_UCHAR;
     return node;
   }
@@ -455,7 +454,7 @@ TreeNode* TreeReader::fold_sum(TreeNode* node, const Descriptor& d) {
     // A member of a structure returned by a call lies in the call's stack
     // temporary, which is near.
     const TreeNode& base = *node->left;
-    if (is_call(base.op) && (base.extra != nullptr || is_struct_type(base.source.type)))
+    if (is_call_operator(base.op) && (base.extra != nullptr || is_struct_type(base.source.type)))
       pointed &= static_cast<SymbolFlags>(~SYM_FAR);
     sum.type = pointer_type(pointed);
     sum.space = filter_space_flags(pointed);
