@@ -1,5 +1,6 @@
 #include "codegen/function/code_buffer.h"
 
+#include "codegen/function/frame_bits.h"
 #include "codegen/generator.h"
 #include "codegen/output/formatter.h"
 
@@ -117,17 +118,33 @@ NodeId append_code_node(Generator& g, std::uint16_t kind, BlockId target, std::u
   return id;
 }
 
-NodeId append_code_fragment(Generator& g, std::string_view text, std::uint32_t size) {
-  std::uint32_t position = g.code.buffer.fragment_start;
-  append_code_text(g, text);
-  return end_code_fragment(g, position, size);
-}
+namespace {
 
-NodeId end_code_fragment(Generator& g, std::uint32_t position, std::uint32_t size) {
+NodeId close_code_fragment(Generator& g, std::uint32_t position, std::uint32_t size) {
   append_code_text(g, std::string(1, FRAGMENT_END));
   NodeId node = append_code_node(g, NODE_CODE, NO_BLOCK, size);
   node_of(g, node).code_position = position;
   return node;
+}
+
+}  // namespace
+
+// Text given whole (in-line assembly, switch tables) is the user's or fixed:
+// only selected code gets its frame bit instructions replaced.
+NodeId append_code_fragment(Generator& g, std::string_view text, std::uint32_t size) {
+  std::uint32_t position = g.code.buffer.fragment_start;
+  append_code_text(g, text);
+  return close_code_fragment(g, position, size);
+}
+
+NodeId end_code_fragment(Generator& g, std::uint32_t position, std::uint32_t size) {
+  std::string& text = g.code.buffer.text;
+  if (position < text.size()) {
+    std::string replaced = replace_frame_bit_instructions(std::string_view(text).substr(position));
+    text.replace(position, std::string::npos, replaced);
+    if (!g.code.buffer.line_records) g.code.buffer.fragment_start = code_end(g);
+  }
+  return close_code_fragment(g, position, size);
 }
 
 void append_jump(Generator& g, BlockId block) {

@@ -135,7 +135,8 @@ NodeId append_code_node(Generator& g, std::uint16_t kind, BlockId target, std::u
 // place, with line records pending since the fragment start in front.
 NodeId append_code_fragment(Generator& g, std::string_view text, std::uint32_t size);
 // Ends the fragment whose text was written from position on (code written
-// piece by piece) and appends its node at the current place.
+// piece by piece) and appends its node at the current place. Bit
+// instructions on stack slots in it are replaced first (frame_bits.h).
 NodeId end_code_fragment(Generator& g, std::uint32_t position, std::uint32_t size);
 // A long jump to block appended at the current place, counting a reference.
 void append_jump(Generator& g, BlockId block);

@@ -83,6 +83,72 @@ const CodeRow* eeprom_store_row(const Generator&, const TreeNode& node) {
   return nullptr;
 }
 
+namespace {
+
+bool is_floating(TypeWord type) {
+  unsigned code = type_code(type);
+  return code == TYPE_FLOAT || code == TYPE_DOUBLE;
+}
+
+// Whether evaluating the tree twice does what evaluating it once does.
+bool free_of_effects(Generator& g, const TreeNode* node) {
+  if (node == nullptr || node == g.trees.empty_node()) return true;
+  if (is_assignment_operator(node->op) || is_call_operator(node->op) || node->op == OP_POSTINC ||
+      node->op == OP_POSTDEC)
+    return false;
+  if ((node->source.flags & SYM_VOLATILE) != 0) return false;
+  return free_of_effects(g, node->left) && free_of_effects(g, node->right) && free_of_effects(g, node->extra);
+}
+
+TreeNode* copy_tree(Generator& g, const TreeNode* node) {
+  if (node == nullptr || node == g.trees.empty_node()) return const_cast<TreeNode*>(node);
+  TreeNode* copy = new_tree_node(g);
+  *copy = *node;
+  copy->left = copy_tree(g, node->left);
+  copy->right = copy_tree(g, node->right);
+  copy->extra = copy_tree(g, node->extra);
+  return copy;
+}
+
+TreeNode* cast_node(Generator& g, TypeWord type, TreeNode* operand) {
+  TreeNode* cast = new_tree_node(g);
+  set_tree_node(*cast, OP_CAST, type, 0, operand, g.trees.empty_node());
+  return cast;
+}
+
+}  // namespace
+
+void lower_floating_assignment(Generator& g, TreeNode& node) {
+  if (node.left == nullptr || node.right == nullptr || !is_floating(node.right->source.type)) return;
+  TypeWord destination = node.left->source.type;
+  unsigned code = type_code(destination);
+  if (is_floating(destination) || code == TYPE_STRUCT || code == 0) return;
+  // The integer type the value is converted to before it is stored: a
+  // bit-field's value is cut to its width by the store, from an int (char
+  // and 16-bit units) or a long (32-bit units).
+  TypeWord integer = static_cast<TypeWord>(code);
+  if (code == TYPE_BITS8 || code == TYPE_BITS16) integer = TYPE_INT;
+  else if (code == TYPE_BITS32) integer = TYPE_LONG;
+  if (node.op == OP_ASSIGN) {
+    if (!is_bitfield_type(destination)) return;  // the move tables convert into plain integers
+    node.right = cast_node(g, integer, node.right);
+    return;
+  }
+  std::uint8_t operation = node.op == OP_ADD_ASSIGN   ? OP_ADD
+                           : node.op == OP_SUB_ASSIGN ? OP_SUB
+                           : node.op == OP_MUL_ASSIGN ? OP_MUL
+                           : node.op == OP_DIV_ASSIGN ? OP_DIV
+                                                      : 0;
+  // x op= f is x = (x's type)((float)x op f); x is read twice, which only
+  // a destination without side effects allows.
+  if (operation == 0 || !free_of_effects(g, node.left)) return;
+  TypeWord floating = type_code(node.right->source.type);
+  TreeNode* value = new_tree_node(g);
+  set_tree_node(*value, operation, floating, 0, cast_node(g, floating, copy_tree(g, node.left)), node.right);
+  node.op = OP_ASSIGN;
+  node.right = cast_node(g, integer, value);
+}
+
 RegisterSet gen_assign(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free, std::uint16_t left_want) {
   CurrentFunction& f = g.function;
   TreeNode& left = *node.left;

@@ -17,6 +17,11 @@ class Generator;
 
 // left_want: the wanted set of the destination.
 RegisterSet gen_assign(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free, std::uint16_t left_want);
+// An integer destination (a bit-field included) given a floating value:
+// "=" into a bit-field converts the value to an integer first, and
+// "+=", "-=", "*=" and "/=" become "=" of the converted floating result.
+// The tree is changed in place; other nodes are left as they are.
+void lower_floating_assignment(Generator& g, TreeNode& node);
 // Moves the source's value into the destination; the source node then
 // describes the destination. Moves nest ten deep at most: deeper, the move
 // fails, or with every register free (no other attempt could do better)

@@ -207,7 +207,11 @@ bool operand_fits_pattern(const Generator& g, PatternState& state, const TreeNod
   (void)g;
   if (is_constant_pattern(pattern)) {
     if (pattern == PATTERN_ANY_CONSTANT) return is_plain_constant(operand);
-    return is_constant_node(operand) && constant_fits(pattern, operand.source.offset, state.pattern_type);
+    // The parser types a constant stored into a bit as a bit ("b &= 0"
+    // stores the bit constant 0): its value picks the row as any other's.
+    bool bit_constant = is_plain_constant(operand) && type_code(operand.source.type) == TYPE_BIT;
+    return (is_constant_node(operand) || bit_constant) &&
+           constant_fits(pattern, operand.source.offset, state.pattern_type);
   }
   unsigned want = pattern_type(pattern);
   state.pattern_type = want;

@@ -1,6 +1,7 @@
 // gen_node and gen_by_table: the dispatch on operators and the table-driven
 // generation of an operation in up to five evaluation orders.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <string>
 
@@ -37,6 +38,26 @@ bool same_representation(const Generator& g, TypeWord a, TypeWord b) {
 }
 
 bool in_x(const Location& at) { return at.reg == REG_X || at.reg == REG_X_EXT; }
+
+// A bit operand of arithmetic with an int or long result: C works on the
+// bit promoted to int, and the result keeps the bits above the low byte
+// (~1 is -2, 1 << 9 is 512, 1 * 300 is 300, 1 / -1 is -1), while the rows
+// for a bit operand work on it as an unsigned byte and widen the byte
+// afterwards. The operand is made a cast to the result's type, once; the
+// cast reads the bit as 0 or 1. "&" and ">>" of a bit stay within bit 0
+// and keep the byte rows.
+void widen_bit_operand(Generator& g, TreeNode& node) {
+  constexpr std::array<std::uint8_t, 10> WIDE_OPERATORS{OP_COMPL, OP_NEGATION, OP_SHL, OP_ADD, OP_SUB,
+                                                      OP_MUL,   OP_DIV,      OP_MOD, OP_OR,  OP_XOR};
+  if (std::find(WIDE_OPERATORS.begin(), WIDE_OPERATORS.end(), node.op) == WIDE_OPERATORS.end())
+    return;
+  if (node.left == nullptr || type_code(node.left->source.type) != TYPE_BIT) return;
+  unsigned result = type_code(node.source.type);
+  if (result != TYPE_INT && result != TYPE_UINT && result != TYPE_LONG && result != TYPE_ULONG) return;
+  TreeNode* cast = new_tree_node(g);
+  set_tree_node(*cast, OP_CAST, static_cast<TypeWord>(result), 0, node.left, g.trees.empty_node());
+  node.left = cast;
+}
 
 bool is_relation(std::uint8_t op) {
   switch (op) {
@@ -645,6 +666,8 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   CurrentFunction& f = g.function;
   if (f.frame_overflow != 0) return 0;
   node.need &= static_cast<std::uint16_t>(~GENERATION_MARKS);
+  widen_bit_operand(g, node);
+  if (is_assignment_operator(node.op)) lower_floating_assignment(g, node);
   std::uint8_t op = node.op;
   RegisterSet after = 0;
   if (op == OP_LEAF) {

@@ -12,6 +12,7 @@
 #include "codegen/function/branch_layout.h"
 #include "codegen/function/code_buffer.h"
 #include "codegen/function/frame.h"
+#include "codegen/function/frame_bits.h"
 #include "codegen/function/jump_threading.h"
 #include "codegen/function/statement_hooks.h"
 #include "codegen/generator.h"
@@ -280,6 +281,29 @@ TEST(StackAdjust, TextByAmountAndFreeRegisters) {
     EXPECT_EQ(stack_adjust_text(g, c.n, c.free), c.text) << c.n << " free " << c.free;
     EXPECT_EQ(g.function.push_depth, -c.n);
   }
+}
+
+// Bit instructions on stack slots become byte instructions that keep every
+// register; those on other places, with a bit number, or in verbatim text
+// stay.
+TEST(FrameBits, StackSlotBitInstructionsBecomeByteInstructions) {
+  struct Case {
+    const char* text;
+    const char* replaced;
+  };
+  const std::string verbatim_bset = std::string(1, CODE_VERBATIM) + " bset (3,sp);" + CODE_VERBATIM;
+  const Case cases[] = {
+      {" bres (OFST-3,sp);", " clr (OFST-3,sp);"},
+      {" bset (OFST+0,sp)`", " clr (OFST+0,sp); inc (OFST+0,sp)`"},
+      {" bcpl (OFST-1,sp)", " dec (OFST-1,sp); neg (OFST-1,sp)"},
+      {" btst (OFST-2,sp); ccf; bccm (OFST-4,sp);", " neg (OFST-2,sp); neg (OFST-2,sp); ccf; clr (OFST-4,sp); rlc (OFST-4,sp);"},
+      {" btjt (OFST-3,sp),>12; bset _b;>12:", " tnz (OFST-3,sp); jrne >12; bset _b;>12:"},
+      {">7: btjf (5,sp),>9;", ">7: tnz (5,sp); jreq >9;"},
+      {" bset _flags,#3; bres (OFST-1,sp),#2; btjt (x),>4;", " bset _flags,#3; bres (OFST-1,sp),#2; btjt (x),>4;"},
+      {" ld a,(OFST-3,sp); bsetx (1,sp);", " ld a,(OFST-3,sp); bsetx (1,sp);"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(replace_frame_bit_instructions(c.text), c.replaced) << c.text;
+  EXPECT_EQ(replace_frame_bit_instructions(verbatim_bset), verbatim_bset);
 }
 
 // The leaf loads that expression statements are until selection exists.
