@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/generator.h"
+#include "codegen/selection/compare_handlers.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/templates.h"
 
@@ -238,8 +239,10 @@ std::optional<std::string> long_move(Generator& g, TreeNode& node, RegisterSet f
   if (!byte_addressable(l) || !byte_addressable(r)) return std::nullopt;
   bool inline_long = g.options.inline_long != 0;
 
+  // Between c_lreg and a stack slot the words through X cost one byte more
+  // than the address and the call, and a fraction of the time.
   if (in_c_lreg(l) && r.indirection == IND_MEMORY) {
-    if (inline_long && (free & SET_X) != 0 && word_loadable(r, REG_X)) {
+    if ((inline_long || stack_slot(r)) && (free & SET_X) != 0 && word_loadable(r, REG_X)) {
       t.add("MWx,SR;MWSL,x;MWx,UR;MWUL,x");
     } else {
       t.add(lreg_call(*node.right, 'R', "ltor", free));
@@ -248,7 +251,7 @@ std::optional<std::string> long_move(Generator& g, TreeNode& node, RegisterSet f
     return t.text();
   }
   if (in_c_lreg(r) && l.indirection == IND_MEMORY) {
-    if (inline_long && (free & SET_X) != 0 && word_storable(l, REG_X)) {
+    if ((inline_long || stack_slot(l)) && (free & SET_X) != 0 && word_storable(l, REG_X)) {
       t.add("MWx,UR;MWUL,x;MWx,SR;MWSL,x");
     } else {
       t.add(lreg_call(*node.left, 'L', "rtol", free));
@@ -596,6 +599,9 @@ std::optional<std::string> runtime_op_call(Generator& g, TreeNode& node, Registe
   bool far = far_memory(operand.result);
   // The prefix letter is part of the far routine's name.
   std::string_view routine = far ? parameter : parameter.substr(1);
+  if (routine == "lcmp" && (free & SET_A) != 0) {
+    if (std::optional<std::string> inline_form = long_compare_inline(g, node, free)) return inline_form;
+  }
   std::string text(ROW_HEADER);
   text += load;
   text += right_operand ? 'R' : 'L';
