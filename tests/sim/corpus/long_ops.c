@@ -106,6 +106,25 @@ static u32 widening(u8 c, s8 d, u16 i, s16 j)
     return r;
 }
 
+/* Chars and ints widened as arguments. */
+static u32 take2(s32 a, u32 b)
+{
+    return (u32)a ^ (b << 1);
+}
+
+static u32 arguments(u32 v)
+{
+    s16 j = (s16)v;
+    s8 d = (s8)v;
+    u16 i = (u16)v;
+    u8 c = (u8)v;
+    u32 r = take2(j, i);
+    r += take2(d, c);
+    r ^= take2((s16)(j + 1), (u16)(i >> 1));
+    r += take2((s8)(d ^ c), (u8)(c + 1));
+    return r;
+}
+
 int main(void)
 {
     u8 i, j;
@@ -118,6 +137,7 @@ int main(void)
         fold(shifts_s((s32)edges[i]));
         fold(widening((u8)edges[i], (s8)edges[i], (u16)edges[i], (s16)edges[i]));
         fold(relations(edges[i], 0));
+        fold(arguments(edges[i]));
     }
     return corpus_result();
 }
