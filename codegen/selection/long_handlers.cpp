@@ -357,12 +357,48 @@ std::optional<std::string> push_long(Generator& g, TreeNode& node, RegisterSet f
   return t.text();
 }
 
+namespace {
+
+// A long (in c_lreg or near memory) and, or, xor a char in A: the low byte
+// is combined through A; the others only take the char's extension, which
+// for a signed char depends on its sign: a negative one complements them
+// (xor), sets them (or) or keeps them (and), a positive one leaves them
+// (xor, or) or clears them (and), as an unsigned char always does.
+std::optional<std::string> long_logic_char(Generator& g, TreeNode& node, char operation) {
+  unsigned code = type_code(node.right->source.type);
+  if (code != TYPE_CHAR && code != TYPE_UCHAR) return std::nullopt;
+  bool sign = code == TYPE_CHAR;
+  // The sign test's label ends its piece: the combining of the low byte
+  // follows it directly.
+  std::string_view text;
+  switch (operation) {
+    case '4':
+      text = sign ? " tnz a; jrpl T;Z4 UL;Z4 VL;Z4 HL;T:N4BBUVL;MBUVL,a" : "N4BBUVL;MBUVL,a";
+      break;
+    case '3':
+      text = sign ? " tnz a; jrpl T;Q UL;Z4 UL;Q VL;Z4 VL;Q HL;Z4 HL;T:N3BBUVL;MBUVL,a" : "N3BBUVL;MBUVL,a";
+      break;
+    case '1':
+      text = sign ? " tnz a; jrmi T;Q UL;Q VL;Q HL;T:N1BBUVL;MBUVL,a" : "N1BBUVL;MBUVL,a;Q UL;Q VL;Q HL";
+      break;
+    default: return std::nullopt;
+  }
+  TemplateBuilder t;
+  t.add(text);
+  take_intact(g, SET_A);
+  return t.text();
+}
+
+}  // namespace
+
 std::optional<std::string> long_logic_const(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                             RegisterSet&) {
   const Location& l = node.left->result;
   std::string_view parameter = row.text.view();
   if (parameter.size() < 2 || !byte_addressable(l)) return std::nullopt;
   char operation = parameter[1];  // 1 and, 2 test, 3 or, 4 xor
+  if (node.right->result.reg == REG_A && node.right->result.indirection == IND_VALUE)
+    return long_logic_char(g, node, operation);
   auto k = static_cast<std::uint32_t>(node.right->result.offset);
   bool word = g.types.size_of(l.type) == 2;
   // The bytes of L from the least significant one.

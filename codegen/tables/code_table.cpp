@@ -1,4 +1,4 @@
-// The code table as data: 15 row lists (640 rows) and the 29 operators that
+// The code table as data: 15 row lists (646 rows) and the 29 operators that
 // use them. Each list runs from the most specific and cheapest code to the
 // most general, because the first row that fits wins.
 //
@@ -633,7 +633,7 @@ inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     special(0x98, 0x45, 0x80, 17, "Oflgursh"),
 });
 
-// and (30 rows)
+// and (32 rows)
 inline constexpr auto AND_ROWS = std::to_array<CodeRow>({
     row(0x8f, 0x00, 0x00, " bresBL"),
     implied(0x8f, 0x0f, 0x00),  // a bit and 1
@@ -663,11 +663,15 @@ inline constexpr auto AND_ROWS = std::to_array<CodeRow>({
     special(0x48, 0x0f, 0x80, 10, "N1"),
     special(0x88, 0x27, 0xc5, 10, "N2"),
     special(0x88, 0x0f, 0x81, 10, "N1"),
+    // A long and a char in A: the low byte and-ed, the others cleared
+    // unless a signed char is negative.
+    special(0x48, 0x42, 0x80, 10, "N1"),
+    special(0x88, 0x42, 0x80, 10, "N1"),
     special(0x48, 0x98, 0x80, 17, "fland"),
     special(0x98, 0x48, 0x80, 17, "flgand"),
 });
 
-// exclusive or (18 rows)
+// exclusive or (20 rows)
 inline constexpr auto EXCLUSIVE_OR_ROWS = std::to_array<CodeRow>({
     implied(0x8f, 0x00, 0x00),  // a bit exclusive-or 0
     // A bit exclusive-or c is set unless c is 1, which flips it: whether the
@@ -687,11 +691,15 @@ inline constexpr auto EXCLUSIVE_OR_ROWS = std::to_array<CodeRow>({
     special(0x85, 0x0f, 0x81, 10, "N4"),
     row(0x85, 0xf5, 0x01, logic_word_memory("4")),
     special(0x78, 0x0f, 0x81, 10, "N4"),
+    // A long with a char in A: the low byte combined, the others only by a
+    // signed char's sign.
+    special(0x48, 0x42, 0x80, 10, "N4"),
+    special(0x88, 0x42, 0x80, 10, "N4"),
     special(0x48, 0x98, 0x80, 17, "flxor"),
     special(0x98, 0x48, 0x80, 17, "flgxor"),
 });
 
-// or (21 rows)
+// or (23 rows)
 inline constexpr auto OR_ROWS = std::to_array<CodeRow>({
     implied(0x8f, 0x00, 0x00),  // a bit or 0
     row(0x8f, 0x0f, 0x00, " bsetBL"),
@@ -712,6 +720,10 @@ inline constexpr auto OR_ROWS = std::to_array<CodeRow>({
     special(0x85, 0x0f, 0x81, 10, "N3"),
     row(0x85, 0xf5, 0x01, logic_word_memory("3")),
     special(0x78, 0x0f, 0x81, 10, "N3"),
+    // A long with a char in A: the low byte combined, the others only by a
+    // signed char's sign.
+    special(0x48, 0x42, 0x80, 10, "N3"),
+    special(0x88, 0x42, 0x80, 10, "N3"),
     special(0x48, 0x98, 0x80, 17, "flor"),
     special(0x98, 0x48, 0x80, 17, "flgor"),
 });

@@ -106,6 +106,33 @@ static u32 widening(u8 c, s8 d, u16 i, s16 j)
     return r;
 }
 
+/* A long with a char, in a local, a global, through a pointer and as a
+   value: the unsigned char changes the low byte alone, the signed one
+   reaches every byte. */
+static u32 with_chars(u32 v, u8 c, s8 d, u32 *p)
+{
+    u32 r = v;
+    s32 s = (s32)v;
+    r ^= c;
+    r += c;
+    gu = v;
+    gu |= c;
+    gu += c;
+    *p = v;
+    *p &= c;
+    *p += c;
+    r ^= gu ^ *p;
+    r += (v ^ c) + (v | c) + (v & c) + (v + c);
+    s ^= d;
+    s += d;
+    s |= d;
+    r ^= (u32)s;
+    s = (s32)v;
+    s &= d;
+    r += (u32)s + (u32)((s32)v ^ d) + (u32)((s32)v + d);
+    return r;
+}
+
 /* Chars and ints widened as arguments. */
 static u32 take2(s32 a, u32 b)
 {
@@ -138,6 +165,11 @@ int main(void)
         fold(widening((u8)edges[i], (s8)edges[i], (u16)edges[i], (s16)edges[i]));
         fold(relations(edges[i], 0));
         fold(arguments(edges[i]));
+        for (j = 0; j < EDGES; j += 3) {
+            u32 cell;
+            fold(with_chars(edges[i], (u8)edges[j], (s8)edges[j], &cell));
+            fold(cell);
+        }
     }
     return corpus_result();
 }
