@@ -365,9 +365,9 @@ namespace {
 // (xor), sets them (or) or keeps them (and), a positive one leaves them
 // (xor, or) or clears them (and), as an unsigned char always does.
 std::optional<std::string> long_logic_char(Generator& g, TreeNode& node, char operation) {
-  unsigned code = type_code(node.right->source.type);
-  if (code != TYPE_CHAR && code != TYPE_UCHAR) return std::nullopt;
-  bool sign = code == TYPE_CHAR;
+  // Only a signed char extends with its sign; unsigned chars, bits and
+  // bit-fields (which the rows take by representation) extend with zeros.
+  bool sign = type_code(node.right->source.type) == TYPE_CHAR;
   // The sign test's label ends its piece: the combining of the low byte
   // follows it directly.
   std::string_view text;
@@ -397,8 +397,11 @@ std::optional<std::string> long_logic_const(Generator& g, TreeNode& node, Regist
   std::string_view parameter = row.text.view();
   if (parameter.size() < 2 || !byte_addressable(l)) return std::nullopt;
   char operation = parameter[1];  // 1 and, 2 test, 3 or, 4 xor
-  if (node.right->result.reg == REG_A && node.right->result.indirection == IND_VALUE)
+  // The rows of a char in A (the pattern brought it there).
+  if (!immediate(node.right->result)) {
+    if (node.right->result.reg != REG_A || node.right->result.indirection != IND_VALUE) return std::nullopt;
     return long_logic_char(g, node, operation);
+  }
   auto k = static_cast<std::uint32_t>(node.right->result.offset);
   bool word = g.types.size_of(l.type) == 2;
   // The bytes of L from the least significant one.
