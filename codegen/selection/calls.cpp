@@ -3,6 +3,7 @@
 // call-graph record, the result's place and the stack clean-up.
 #include "codegen/selection/calls.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -141,8 +142,48 @@ class ArgumentPusher {
       in_register(argument, free, promoted);
       return 0;
     }
+    if (std::optional<std::int32_t> bytes = widened(argument, free)) return *bytes;
     free = gen_node(g_, argument, MODE_SP, free, promoted);
     return static_cast<std::int32_t>(g_.types.size[type_code(promoted)]);
+  }
+
+  // A char or int widened to a long: the int in X or Y is pushed as the low
+  // word and its extension word above it (zeros, or the sign through A),
+  // without c_lreg and its conversion routine. Nothing (and nothing
+  // written) when the operand does not end up alone in X or Y.
+  std::optional<std::int32_t> widened(TreeNode& argument, RegisterSet& free) {
+    if (argument.op != OP_CAST || argument.left == nullptr) return std::nullopt;
+    unsigned to = type_code(argument.source.type);
+    if (to != TYPE_LONG && to != TYPE_ULONG) return std::nullopt;
+    TreeNode& operand = *argument.left;
+    unsigned from = type_code(operand.source.type);
+    if (from != TYPE_CHAR && from != TYPE_UCHAR && from != TYPE_INT && from != TYPE_UINT) return std::nullopt;
+    bool sign = from == TYPE_CHAR || from == TYPE_INT;
+    if (sign && (free & SET_A) == 0) return std::nullopt;
+    CurrentFunction& f = g_.function;
+    GenState snapshot;
+    save_gen_state(g_, snapshot);
+    RegisterSet after = gen_node(g_, operand, MODE_INDEX_REGISTER, free, static_cast<TypeWord>(sign ? TYPE_INT : TYPE_UINT));
+    const Location& at = operand.result;
+    bool alone = after != 0 && at.indirection == IND_VALUE && (at.reg == REG_X || at.reg == REG_Y) && at.offset == 0 &&
+                 at.name.empty() && (at.flags & LOC_STACK_ADDRESS) == 0;
+    if (!alone || (sign && (after & SET_A) == 0)) {
+      restore_gen_state(g_, snapshot);
+      return std::nullopt;
+    }
+    std::string r = at.reg == REG_X ? "x" : "y";
+    RegisterSet used = at.reg == REG_X ? SET_X : SET_Y;
+    if (sign) {
+      // The sign bit of the high byte into the carry, A := 0 or 0xFF.
+      emit(g_, " pushw " + r + "; ld a," + r + "h; sll a; clr a; sbc a,#0; push a; push a;", 10);
+      used |= SET_A;
+    } else {
+      emit(g_, " pushw " + r + "; clrw " + r + "; pushw " + r + ";", 6);
+    }
+    f.push_depth += 4;
+    f.intact_registers &= static_cast<RegisterSet>(~used);
+    free = static_cast<RegisterSet>(after | (free & used));
+    return 4;
   }
 
   // A first argument in A, X or X with c_x.

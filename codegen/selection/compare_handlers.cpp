@@ -337,10 +337,57 @@ std::optional<std::string> far_pointer_compare(Generator& g, TreeNode& node, Reg
   return std::string(ROW_HEADER) + form;
 }
 
+// c_lreg against a long that the byte and word instructions reach by
+// themselves (a stack slot, a near fixed address or a plain constant): the
+// compare is written out for the flags the branch reads, much cheaper than
+// the call. Equality compares the words (X free) or the bytes; an order
+// subtracts from the low byte up (the word form needs X); an order that
+// also decides equality subtracts with the carry set first, so that the
+// carry and N^V tell c_lreg - R - 1, and the branch takes the secondary
+// relation. A is free. The byte and word names serve memory and constants
+// alike (SVR, SHR: the upper bytes of a constant).
+std::optional<std::string> long_compare_inline(Generator& g, TreeNode& node, RegisterSet free) {
+  const Location& l = node.left->result;
+  const Location& r = node.right->result;
+  if (!(l.indirection == 0 && l.reg == REG_C_LREG)) return std::nullopt;
+  bool constant = is_immediate(r) && r.name.empty();
+  bool memory = r.indirection == 1 && (r.reg == REG_NONE || r.reg == REG_STACK_SLOT) && (r.flags & LOC_FAR) == 0;
+  if (!constant && !memory) return std::nullopt;
+  auto need = static_cast<std::uint8_t>(g.function.relation_need & ROW_VALID_MASK);
+  if (need == 0) return std::nullopt;
+  bool x_free = (free & SET_X) != 0;
+  std::string text(ROW_HEADER);
+  RegisterSet used = SET_A;
+  if (need == ROW_VALID_Z) {
+    if (x_free) {
+      text += "MWx,UL;XWx,UR; jrne T;MWx,L;XWx,SR";
+      used = SET_X;
+    } else {
+      text += "M a,UVL;X a,UVR; jrne T;M a,UHL;X a,UHR; jrne T;M a,VL;X a,SVR; jrne T;M a,HL;X a,SHR";
+    }
+  } else if ((need & ROW_VALID_Z) == 0) {
+    if (x_free) {
+      text += "MWx,UL;F2Wx,UR;M a,VL; sbc a,SVR;M a,HL; sbc a,SHR";
+      used |= SET_X;
+    } else {
+      text += "M a,UVL;F2 a,UVR;M a,UHL; sbc a,UHR;M a,VL; sbc a,SVR;M a,HL; sbc a,SHR";
+    }
+  } else {
+    text += " scf;M a,UVL; sbc a,UVR;M a,UHL; sbc a,UHR;M a,VL; sbc a,SVR;M a,HL; sbc a,SHR";
+    node.need |= NEED_SECONDARY;
+  }
+  leave_intact(g, used);
+  return text;
+}
+
 std::optional<std::string> long_compare_call(Generator& g, TreeNode& node, RegisterSet free, const CodeRow&,
                                              RegisterSet&) {
   // c_lcmp and c_flcmp use A.
   if ((free & SET_A) == 0) return std::nullopt;
+  if (std::optional<std::string> inline_form = long_compare_inline(g, node, free)) return inline_form;
+  // A constant that the compare above cannot take has no address for the
+  // call: the rows after this one place it in memory.
+  if (is_immediate(node.right->result)) return std::nullopt;
   leave_intact(g, SET_A);
   bool far = (node.right->result.flags & LOC_FAR) != 0;
   return std::string(ROW_HEADER) + (far ? "&RKflcmp" : "&RKlcmp");

@@ -25,9 +25,14 @@ std::optional<std::string> word_compare(Generator& g, TreeNode& node, RegisterSe
 // equality: the node is then marked for the secondary relation).
 std::optional<std::string> far_pointer_compare(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                                RegisterSet& free_after);
-// A long in c_lreg against a long in memory: the memory's address into X and
-// c_lcmp (c_flcmp for far memory).
+// A long in c_lreg against a long in memory: written out when the memory is
+// a stack slot or a near fixed address (long_compare_inline), else the
+// memory's address into X and c_lcmp (c_flcmp for far memory).
 std::optional<std::string> long_compare_call(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                              RegisterSet& free_after);
+// The written-out compare of a long in c_lreg with a stack slot or a near
+// fixed address, for the flags the current relation reads (signed or
+// unsigned alike); A must be free. Nothing when the operands do not fit.
+std::optional<std::string> long_compare_inline(Generator& g, TreeNode& node, RegisterSet free);
 
 }  // namespace codegen

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "codegen/generator.h"
+#include "codegen/selection/compare_handlers.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/templates.h"
 
@@ -238,8 +239,10 @@ std::optional<std::string> long_move(Generator& g, TreeNode& node, RegisterSet f
   if (!byte_addressable(l) || !byte_addressable(r)) return std::nullopt;
   bool inline_long = g.options.inline_long != 0;
 
+  // Between c_lreg and a stack slot the words through X cost one byte more
+  // than the address and the call, and a fraction of the time.
   if (in_c_lreg(l) && r.indirection == IND_MEMORY) {
-    if (inline_long && (free & SET_X) != 0 && word_loadable(r, REG_X)) {
+    if ((inline_long || stack_slot(r)) && (free & SET_X) != 0 && word_loadable(r, REG_X)) {
       t.add("MWx,SR;MWSL,x;MWx,UR;MWUL,x");
     } else {
       t.add(lreg_call(*node.right, 'R', "ltor", free));
@@ -248,7 +251,7 @@ std::optional<std::string> long_move(Generator& g, TreeNode& node, RegisterSet f
     return t.text();
   }
   if (in_c_lreg(r) && l.indirection == IND_MEMORY) {
-    if (inline_long && (free & SET_X) != 0 && word_storable(l, REG_X)) {
+    if ((inline_long || stack_slot(l)) && (free & SET_X) != 0 && word_storable(l, REG_X)) {
       t.add("MWx,UR;MWUL,x;MWx,SR;MWSL,x");
     } else {
       t.add(lreg_call(*node.left, 'L', "rtol", free));
@@ -354,12 +357,51 @@ std::optional<std::string> push_long(Generator& g, TreeNode& node, RegisterSet f
   return t.text();
 }
 
+namespace {
+
+// A long (in c_lreg or near memory) and, or, xor a char in A: the low byte
+// is combined through A; the others only take the char's extension, which
+// for a signed char depends on its sign: a negative one complements them
+// (xor), sets them (or) or keeps them (and), a positive one leaves them
+// (xor, or) or clears them (and), as an unsigned char always does.
+std::optional<std::string> long_logic_char(Generator& g, TreeNode& node, char operation) {
+  // Only a signed char extends with its sign; unsigned chars, bits and
+  // bit-fields (which the rows take by representation) extend with zeros.
+  bool sign = type_code(node.right->source.type) == TYPE_CHAR;
+  // The sign test's label ends its piece: the combining of the low byte
+  // follows it directly.
+  std::string_view text;
+  switch (operation) {
+    case '4':
+      text = sign ? " tnz a; jrpl T;Z4 UL;Z4 VL;Z4 HL;T:N4BBUVL;MBUVL,a" : "N4BBUVL;MBUVL,a";
+      break;
+    case '3':
+      text = sign ? " tnz a; jrpl T;Q UL;Z4 UL;Q VL;Z4 VL;Q HL;Z4 HL;T:N3BBUVL;MBUVL,a" : "N3BBUVL;MBUVL,a";
+      break;
+    case '1':
+      text = sign ? " tnz a; jrmi T;Q UL;Q VL;Q HL;T:N1BBUVL;MBUVL,a" : "N1BBUVL;MBUVL,a;Q UL;Q VL;Q HL";
+      break;
+    default: return std::nullopt;
+  }
+  TemplateBuilder t;
+  t.add(text);
+  take_intact(g, SET_A);
+  return t.text();
+}
+
+}  // namespace
+
 std::optional<std::string> long_logic_const(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                             RegisterSet&) {
   const Location& l = node.left->result;
   std::string_view parameter = row.text.view();
   if (parameter.size() < 2 || !byte_addressable(l)) return std::nullopt;
   char operation = parameter[1];  // 1 and, 2 test, 3 or, 4 xor
+  // The rows of a char in A (the pattern brought it there).
+  if (!immediate(node.right->result)) {
+    if (node.right->result.reg != REG_A || node.right->result.indirection != IND_VALUE) return std::nullopt;
+    return long_logic_char(g, node, operation);
+  }
   auto k = static_cast<std::uint32_t>(node.right->result.offset);
   bool word = g.types.size_of(l.type) == 2;
   // The bytes of L from the least significant one.
@@ -596,6 +638,9 @@ std::optional<std::string> runtime_op_call(Generator& g, TreeNode& node, Registe
   bool far = far_memory(operand.result);
   // The prefix letter is part of the far routine's name.
   std::string_view routine = far ? parameter : parameter.substr(1);
+  if (routine == "lcmp" && (free & SET_A) != 0) {
+    if (std::optional<std::string> inline_form = long_compare_inline(g, node, free)) return inline_form;
+  }
   std::string text(ROW_HEADER);
   text += load;
   text += right_operand ? 'R' : 'L';

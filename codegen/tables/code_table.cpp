@@ -1,4 +1,4 @@
-// The code table as data: 15 row lists (640 rows) and the 29 operators that
+// The code table as data: 15 row lists (651 rows) and the 29 operators that
 // use them. Each list runs from the most specific and cheapest code to the
 // most general, because the first row that fits wins.
 //
@@ -432,7 +432,7 @@ inline constexpr auto SUBTRACT_ROWS = std::to_array<CodeRow>({
     special(0x99, 0x49, 0x81, 17, "!ffgsub"),
 });
 
-// shift left (72 rows)
+// shift left (73 rows)
 inline constexpr auto SHIFT_LEFT_ROWS = std::to_array<CodeRow>({
     row(0x42, 0x01, 0x04, byte_shift_left("L", 1)),
     row(0x42, 0x02, 0x04, byte_shift_left("L", 2)),
@@ -500,6 +500,8 @@ inline constexpr auto SHIFT_LEFT_ROWS = std::to_array<CodeRow>({
     row(0x85, 0x42, 0x01, count_loop("Z1Ba", "D4 VL;D5 HL", "F4Ba")),
     row(0x48, 0x01, 0x00, "D4 UVL;D5 UL;D5 VL;D5 L"),
     row(0x88, 0x01, 0x00, "D4 UVL;D5 UL;D5 VL;D5 L"),
+    // By 16 the words move through X.
+    row(0x48, 0x2f, 0x08, "MWx,UL;MWL,x;QWx;MWUL,x"),
     row(0x48, 0x0f, 0x01, "MBa,R;Kllsh"),
     row(0x88, 0x0f, 0x01, "&LMBa,R;Klglsh"),
     row(0x48, 0x42, 0x00, "Kllsh"),
@@ -508,7 +510,7 @@ inline constexpr auto SHIFT_LEFT_ROWS = std::to_array<CodeRow>({
     special(0x98, 0x45, 0x80, 17, "Oflglsh"),
 });
 
-// shift right (121 rows)
+// shift right (123 rows)
 inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     row(0x41, 0x01, 0x04, repeat("D1BL", 1)),
     row(0x41, 0x02, 0x04, repeat("D1BL", 2)),
@@ -617,6 +619,9 @@ inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     row(0x85, 0x42, 0x01, count_loop("Z1Ba", "D2 HL;D3 VL", "F4Ba")),
     row(0x46, 0x01, 0x00, "D1 L;D3 VL;D3 UL;D3 UVL"),
     row(0x86, 0x01, 0x00, "D1 L;D3 VL;D3 UL;D3 UVL"),
+    // By 16 the words move through X; the sign (the carry of sllw) fills
+    // the upper word.
+    row(0x46, 0x2f, 0x08, "MWx,L;MWUL,x;D4Wx;QWx; jrnc T;F4Wx;T:MWL,x"),
     row(0x46, 0x0f, 0x01, "MBa,R;Klrsh"),
     row(0x86, 0x0f, 0x01, "&LMBa,R;Klgrsh"),
     row(0x46, 0x42, 0x00, "Klrsh"),
@@ -625,6 +630,7 @@ inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     special(0x96, 0x45, 0x80, 17, "Oflgrsh"),
     row(0x48, 0x01, 0x00, "D2 L;D3 VL;D3 UL;D3 UVL"),
     row(0x88, 0x01, 0x00, "D2 L;D3 VL;D3 UL;D3 UVL"),
+    row(0x48, 0x2f, 0x08, "MWx,L;MWUL,x;QWx;MWL,x"),
     row(0x48, 0x0f, 0x01, "MBa,R;Klursh"),
     row(0x88, 0x0f, 0x01, "&LMBa,R;Klgursh"),
     row(0x48, 0x42, 0x00, "Klursh"),
@@ -633,7 +639,7 @@ inline constexpr auto SHIFT_RIGHT_ROWS = std::to_array<CodeRow>({
     special(0x98, 0x45, 0x80, 17, "Oflgursh"),
 });
 
-// and (30 rows)
+// and (32 rows)
 inline constexpr auto AND_ROWS = std::to_array<CodeRow>({
     row(0x8f, 0x00, 0x00, " bresBL"),
     implied(0x8f, 0x0f, 0x00),  // a bit and 1
@@ -663,11 +669,15 @@ inline constexpr auto AND_ROWS = std::to_array<CodeRow>({
     special(0x48, 0x0f, 0x80, 10, "N1"),
     special(0x88, 0x27, 0xc5, 10, "N2"),
     special(0x88, 0x0f, 0x81, 10, "N1"),
+    // A long and a char in A: the low byte and-ed, the others cleared
+    // unless a signed char is negative.
+    special(0x48, 0x42, 0x80, 10, "N1"),
+    special(0x88, 0x42, 0x80, 10, "N1"),
     special(0x48, 0x98, 0x80, 17, "fland"),
     special(0x98, 0x48, 0x80, 17, "flgand"),
 });
 
-// exclusive or (18 rows)
+// exclusive or (20 rows)
 inline constexpr auto EXCLUSIVE_OR_ROWS = std::to_array<CodeRow>({
     implied(0x8f, 0x00, 0x00),  // a bit exclusive-or 0
     // A bit exclusive-or c is set unless c is 1, which flips it: whether the
@@ -687,11 +697,15 @@ inline constexpr auto EXCLUSIVE_OR_ROWS = std::to_array<CodeRow>({
     special(0x85, 0x0f, 0x81, 10, "N4"),
     row(0x85, 0xf5, 0x01, logic_word_memory("4")),
     special(0x78, 0x0f, 0x81, 10, "N4"),
+    // A long with a char in A: the low byte combined, the others only by a
+    // signed char's sign.
+    special(0x48, 0x42, 0x80, 10, "N4"),
+    special(0x88, 0x42, 0x80, 10, "N4"),
     special(0x48, 0x98, 0x80, 17, "flxor"),
     special(0x98, 0x48, 0x80, 17, "flgxor"),
 });
 
-// or (21 rows)
+// or (23 rows)
 inline constexpr auto OR_ROWS = std::to_array<CodeRow>({
     implied(0x8f, 0x00, 0x00),  // a bit or 0
     row(0x8f, 0x0f, 0x00, " bsetBL"),
@@ -712,6 +726,10 @@ inline constexpr auto OR_ROWS = std::to_array<CodeRow>({
     special(0x85, 0x0f, 0x81, 10, "N3"),
     row(0x85, 0xf5, 0x01, logic_word_memory("3")),
     special(0x78, 0x0f, 0x81, 10, "N3"),
+    // A long with a char in A: the low byte combined, the others only by a
+    // signed char's sign.
+    special(0x48, 0x42, 0x80, 10, "N3"),
+    special(0x88, 0x42, 0x80, 10, "N3"),
     special(0x48, 0x98, 0x80, 17, "flor"),
     special(0x98, 0x48, 0x80, 17, "flgor"),
 });
@@ -742,7 +760,7 @@ inline constexpr auto NEGATE_ROWS = std::to_array<CodeRow>({
     special(0x99, 0x00, 0x80, 17, "ffgneg"),
 });
 
-// compare (63 rows)
+// compare (65 rows)
 inline constexpr auto COMPARE_ROWS = std::to_array<CodeRow>({
     special(0x8f, 0x00, 0x8d, 0),
     row(0x41, 0x00, 0x0c, "Z1BL"),
@@ -797,11 +815,15 @@ inline constexpr auto COMPARE_ROWS = std::to_array<CodeRow>({
     row(0x86, 0x00, 0x14, " rvf;Z1 L"),
     row(0x86, 0x00, 0x0d, long_or_bytes()),
     special(0x96, 0x00, 0xbd, 17, "flzmp"),
+    // A long in c_lreg against a constant: compared in line when the
+    // handler can, else the row below takes the constant from memory.
+    special(0x46, 0x0f, 0xbc, 16),
     special(0x46, 0x86, 0xbc, 16),
     row(0x48, 0x00, 0x0d, "?MMWx,UL; jrne T;MWx,L?Klrzmp?"),
     row(0x48, 0x00, 0x3d, "Klrzmp"),
     row(0x88, 0x00, 0x0d, long_or_bytes()),
     special(0x98, 0x00, 0xbd, 17, "flzmp"),
+    special(0x48, 0x0f, 0xbc, 16),
     special(0x48, 0x98, 0xbc, 17, "flcmp"),
     row(0x49, 0x00, 0x3c, "?8Kfrzmp?P a;Kfrzmp;E a?"),
     row(0x89, 0x00, 0x3c, "&L?8Kfzmp?P a;Kfzmp;E a?"),

@@ -384,6 +384,7 @@ class Case:
     def __init__(self, ident, lst, index, key, flags, lspec, lt, rspec, rt, l, r, free, inline):
         self.__dict__.update(locals())
         del self.__dict__["self"]
+        self.secondary = False  # set when the row's code marks the node for the secondary relation
 
 
 def row_cases(rows, rng, only):
@@ -495,10 +496,13 @@ def check_case(case, kept):
                 failures.append("N %d, less %d" % (flag_n, lt_))
             return failures
         l, r = case.l & mask(w), case.r & mask(w)
-        if lt == 12 and case.flags & 0x38 == 0x38:
-            # The carry of l - r - 1: the branch takes the secondary relation.
+        if case.flags & 0x38 == 0x38 and (lt == 12 or case.secondary):
+            # The flags of l - r - 1: the branch takes the secondary relation.
             if flag_c != (l <= r):
                 failures.append("C %d, unsigned at most %d" % (flag_c, l <= r))
+            # Far pointers have no signed order.
+            if lt != 12 and (flag_n != flag_v) != (signed(l, w) <= signed(r, w)):
+                failures.append("N^V %d, signed at most %d" % (flag_n != flag_v, signed(l, w) <= signed(r, w)))
             return failures
         if case.flags & 0x08 and flag_z != (l == r):
             failures.append("Z %d, equal %d" % (flag_z, l == r))
@@ -597,10 +601,12 @@ def main():
     code, failed = {}, []
     current = None
     for line in made.stdout.splitlines(keepends=True):
-        m = re.match(r"@@(case|failed|unbalanced) (\d+)", line)
+        m = re.match(r"@@(case|failed|unbalanced|secondary) (\d+)", line)
         if m:
             ident = int(m.group(2))
-            if m.group(1) == "case":
+            if m.group(1) == "secondary":
+                cases[ident].secondary = True
+            elif m.group(1) == "case":
                 current = ident
                 code[current] = ""
             else:

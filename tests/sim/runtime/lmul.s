@@ -65,37 +65,39 @@ c_lmul:
 ; c_lgmul: [X] := [X] * c_lreg. Writes A.
 c_lgmul:	memform	c_lmul
 
+; sbyte K: c_lreg byte K := the low byte of it * the factor (2,sp) plus
+; the carry byte (1,sp); the carry byte := the high byte of that.
+sbyte:	macro
+	ld	a,c_lreg+\1
+	ld	xl,a
+	ld	a,(2,sp)
+	mul	x,a
+	ld	a,xl
+	add	a,(1,sp)
+	ld	c_lreg+\1,a
+	ld	a,xh
+	adc	a,#0
+	ld	(1,sp),a
+	endm
+
 ; c_smul: c_lreg := c_lreg * A, A an unsigned char. Writes A.
+; Byte by byte from the lowest, written out.
 c_smul:
 	pushw	x
-	push	a			; (1) the factor, then (1) the carry byte
-	push	#0
-	ld	a,c_lreg+3
-	call	10$
-	ld	c_lreg+3,a
-	ld	a,c_lreg+2
-	call	10$
-	ld	c_lreg+2,a
-	ld	a,c_lreg+1
-	call	10$
-	ld	c_lreg+1,a
-	ld	a,c_lreg
-	call	10$
+	push	a			; (2) the factor
+	push	#0			; (1) the carry byte
+	sbyte	3
+	sbyte	2
+	sbyte	1
+	ld	a,c_lreg		; the top byte: its carry falls off
+	ld	xl,a
+	ld	a,(2,sp)
+	mul	x,a
+	ld	a,xl
+	add	a,(1,sp)
 	ld	c_lreg,a
 	addw	sp,#2
 	popw	x
-	ret
-; A := the low byte of A * factor + carry, the high byte the new carry.
-10$:	ld	xl,a
-	ld	a,(4,sp)
-	mul	x,a
-	ld	a,xl
-	add	a,(3,sp)
-	push	a
-	ld	a,xh
-	adc	a,#0
-	ld	(4,sp),a
-	pop	a
 	ret
 
 	farform	lmul

@@ -240,10 +240,39 @@ c_lrsh:
 49$:	ret
 
 ; c_lglsh, c_lgrsh, c_lgursh: [X] := [X] shifted by A in the same ways.
-; Write A.
-c_lglsh:	memform	c_llsh
-c_lgrsh:	memform	c_lrsh
-c_lgursh:	memform	c_lursh
+; Write A. Counts below 8 (the common ones) shift the bytes in place, a bit
+; at a time; the others go through c_lreg, whose byte moves pay for the
+; saving and restoring of c_lreg.
+;
+; inplace FIRST,NEXT,ROUTINE: the in-place loop, FIRST the shift of the
+; byte the bits leave from (sll on the lowest, srl or sra on the highest),
+; NEXT the rotation through the others in that order; counts of 8 or more
+; go to ROUTINE on c_lreg.
+inplace:	macro
+	cp	a,#8
+	jruge	\@m
+	tnz	a
+	jreq	\@r
+	ifc	"\1","sll"
+\@l:	sll	(3,x)
+	rlc	(2,x)
+	rlc	(1,x)
+	rlc	(x)
+	else
+\@l:	\1	(x)
+	rrc	(1,x)
+	rrc	(2,x)
+	rrc	(3,x)
+	endif
+	dec	a
+	jrne	\@l
+\@r:	ret
+\@m:	memform	\2
+	endm
+
+c_lglsh:	inplace	sll,c_llsh
+c_lgrsh:	inplace	sra,c_lrsh
+c_lgursh:	inplace	srl,c_lursh
 
 	farform	llsh
 	farform	lrsh

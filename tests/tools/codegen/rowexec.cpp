@@ -181,6 +181,9 @@ int run_cases(const char* path) {
       continue;
     }
     std::cout << "@@case " << id << "\n";
+    // A compare that leaves the flags of l - r - 1: the branch takes the
+    // secondary relation.
+    if ((node->need & NEED_SECONDARY) != 0) std::cout << "@@secondary " << id << "\n";
     std::fflush(stdout);
     asm_printf(g, std::string_view(g.code.buffer.text).substr(1));
     flush_output(g);

@@ -35,10 +35,14 @@ TEST(CodeTableTest, ListsAndCounts) {
     }
   }
   EXPECT_EQ(code_table().size(), 29u);
+  // Beyond the base rows: and, exclusive or and or each carry two in-line
+  // rows of a long (in c_lreg, in memory) with a char in A; compare two of
+  // a long in c_lreg against a constant; the shifts the rows of c_lreg
+  // shifted by 16.
   const std::map<std::string, std::size_t> expected{
       {"multiply", 22}, {"divide", 28},      {"remainder", 17}, {"add", 64},          {"subtract", 43},
-      {"shift left", 72}, {"shift right", 121}, {"and", 30},     {"exclusive or", 18}, {"or", 21},
-      {"complement", 9}, {"negate", 9},      {"compare", 63},   {"assign", 114},      {"structure copy", 9}};
+      {"shift left", 73}, {"shift right", 123}, {"and", 32},     {"exclusive or", 20}, {"or", 23},
+      {"complement", 9}, {"negate", 9},      {"compare", 65},   {"assign", 114},      {"structure copy", 9}};
   EXPECT_EQ(lists, expected);
 
   std::set<std::string> seen;
@@ -64,10 +68,10 @@ TEST(CodeTableTest, ListsAndCounts) {
       }
     }
   }
-  EXPECT_EQ(rows, 640u);
-  EXPECT_EQ(plain, 434u);
+  EXPECT_EQ(rows, 651u);
+  EXPECT_EQ(plain, 437u);
   EXPECT_EQ(empty, 15u);
-  EXPECT_EQ(special, 191u);
+  EXPECT_EQ(special, 199u);
   EXPECT_EQ(guards, 15u);
 }
 
