@@ -45,7 +45,7 @@ void start_repeat(Assembler& assembler) {
   MacroRecorder recorder = std::move(assembler.macros.recorder);
   assembler.macros.recorder = MacroRecorder{};
   if (recorder.list_repeat ? recorder.items.empty() : recorder.count <= 0) return;
-  if (!input_nesting_allows(assembler, "macro nesting too deep")) return;
+  if (!macro_nesting_allows(assembler, nullptr)) return;
 
   auto expansion = std::make_unique<MacroExpansion>();
   expansion->number = ++assembler.macros.expansion_counter;
@@ -256,7 +256,7 @@ void invoke_macro(Assembler& assembler, const KeywordEntry& keyword, std::string
 
 void start_macro_expansion(Assembler& assembler, std::shared_ptr<const MacroDefinition> body,
                            std::vector<std::string> arguments, std::string_view suffix) {
-  if (!input_nesting_allows(assembler, "macro nesting too deep")) return;
+  if (!macro_nesting_allows(assembler, body)) return;
   auto expansion = std::make_unique<MacroExpansion>();
   expansion->number = ++assembler.macros.expansion_counter;
   expansion->body = std::move(body);

@@ -171,6 +171,38 @@ bool spend_expansion_budget(Assembler& assembler) {
   return false;
 }
 
+// Refuses one more file or expansion: the message (in every pass), and
+// every input opened from the operand's source ends.
+bool refuse_nesting(Assembler& assembler, std::string_view message) {
+  force_line_error(assembler, message);
+  end_inputs_from(assembler, 1);
+  return false;
+}
+
+// At the nesting limit: a macro or file found more than once on the stack
+// called or included itself, and is remembered as a runaway for the pass.
+void remember_runaways(InputState& input) {
+  std::unordered_map<const MacroDefinition*, int> macro_count;
+  std::unordered_map<std::string_view, int> file_count;
+  for (const InputEntry& entry : input.stack) {
+    if (entry.expansion && !entry.expansion->repeat) {
+      if (++macro_count[entry.expansion->body.get()] == 2) input.runaway_macros.insert(entry.expansion->body);
+    } else if (entry.file && entry.record < input.records.size()) {
+      const std::string& name = input.records[entry.record].name;
+      if (++file_count[name] == 2) input.runaway_files.insert(name);
+    }
+  }
+}
+
+// Whether one more file or expansion fits under the nesting limit and the
+// expansion budget.
+bool input_nesting_allows(Assembler& assembler, std::string_view message) {
+  InputState& input = assembler.input;
+  if (input.stack.size() < INPUT_NESTING_LIMIT) return spend_expansion_budget(assembler);
+  remember_runaways(input);
+  return refuse_nesting(assembler, message);
+}
+
 // A decimal number of the .source range; false when there is none.
 bool decimal(std::string_view text, std::size_t& pos, std::int32_t& value) {
   std::size_t start = pos;
@@ -198,18 +230,18 @@ void reset_input_for_pass(Assembler& assembler) {
   input.line.clear();
   input.skip_shadowing = false;
   input.expansion_spent = 0;
+  input.runaway_macros.clear();
+  input.runaway_files.clear();
   input.assembly_line = 0;
   input.alternate = false;
   input.c_source = CSourceState{};
   assembler.position = {NO_FILE, 0};
 }
 
-bool input_nesting_allows(Assembler& assembler, std::string_view message) {
-  auto& stack = assembler.input.stack;
-  if (stack.size() < INPUT_NESTING_LIMIT) return spend_expansion_budget(assembler);
-  force_line_error(assembler, message);
-  end_inputs_from(assembler, 1);
-  return false;
+bool macro_nesting_allows(Assembler& assembler, const std::shared_ptr<const MacroDefinition>& body) {
+  constexpr std::string_view message = "macro nesting too deep";
+  if (body && assembler.input.runaway_macros.contains(body)) return refuse_nesting(assembler, message);
+  return input_nesting_allows(assembler, message);
 }
 
 bool open_input_file(Assembler& assembler, std::string_view name) {
@@ -223,6 +255,7 @@ bool open_input_file(Assembler& assembler, std::string_view name) {
     record_line_error(assembler, AsmError::CantOpen, name);
     return false;
   }
+  if (input.runaway_files.contains(path)) return refuse_nesting(assembler, "include nesting too deep");
 
   std::size_t record = assembler.pass == 0 ? NO_RECORD : find_record(input, path);
   if (record == NO_RECORD) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "assembler/macros.h"
@@ -42,7 +43,9 @@ inline constexpr std::size_t INPUT_NESTING_LIMIT = 256;
 // that branches (a file that includes itself twice, a macro that calls
 // itself twice) doubles its work at every level and would outlast the
 // nesting limit by ages; past this budget the pass ends with an error.
-inline constexpr std::int64_t EXPANSION_BUDGET = 5'000'000;
+// A million lines is far more than fills the largest device, and keeps a
+// runaway to seconds a pass even in a sanitizer build.
+inline constexpr std::int64_t EXPANSION_BUDGET = 1'000'000;
 
 struct FileRecord {
   std::string name;  // as opened, directory of the include search included
@@ -109,6 +112,14 @@ struct InputState {
   // The expansion budget of a pass, and what this pass has spent of it.
   std::int64_t expansion_budget = EXPANSION_BUDGET;
   std::int64_t expansion_spent = 0;
+  // Macros and files that ran into the nesting limit in this pass by
+  // calling or including themselves. A later call or include of one would
+  // walk the same recursion down to the limit again, each level assembling
+  // its lines before the next call: it is refused at once with the same
+  // message. The bodies are held so that no later definition reuses their
+  // address.
+  std::unordered_set<std::shared_ptr<const MacroDefinition>> runaway_macros;
+  std::unordered_set<std::string> runaway_files;
 
   // Lines delivered in this pass without the C source lines: the order of
   // definitions (ifdef) and the base of .sfile positions, so that neither
@@ -134,11 +145,13 @@ void reset_input_for_pass(Assembler& assembler);
 bool open_input_file(Assembler& assembler, std::string_view name);
 // Makes an expansion the current input.
 void push_expansion(Assembler& assembler, std::unique_ptr<MacroExpansion> expansion);
-// Whether another file or expansion can be opened. Else the message is
-// reported (in every pass) and every file and expansion opened from the
-// operand's source ends: the recursion that led here is not walked again
-// level by level, and the source goes on after the line that began it.
-bool input_nesting_allows(Assembler& assembler, std::string_view message);
+// Whether the expansion of a macro body (none for a repeat block) can
+// start: below the nesting limit, within the expansion budget, and not a
+// macro that already ran into the limit in this pass. Else "macro nesting
+// too deep" is reported (in every pass) and every file and expansion opened
+// from the operand's source ends: the recursion that led here is not walked
+// again level by level, and the source goes on after the line that began it.
+bool macro_nesting_allows(Assembler& assembler, const std::shared_ptr<const MacroDefinition>& body);
 
 // The next line into a.input.line; false when all input is exhausted.
 bool read_asm_line(Assembler& assembler);

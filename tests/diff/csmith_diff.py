@@ -159,20 +159,21 @@ def check_program(program, args, work):
         return "FAIL %s" % failure, False, record
     with open(program) as f:
         has_union = re.search(r"^union ", f.read(), re.M) is not None
+    ours_values = {v for k, v in record.items() if k.startswith("kz8")}
     for name, peer in (("sdcc", sdcc_checksum), ("avr", avr_checksum)):
         if name not in args.peers:
-            continue
-        if name == "avr" and has_union:
-            # csmith reads union members other than the one written last:
-            # the bytes seen depend on the byte order, and the AVR stores
-            # the low byte first where the STM8 stores it last.
-            record[name] = "(not compared: a union read through another member sees the other byte order)"
             continue
         try:
             record[name] = peer(program, work)
         except (Outside, Failure) as error:
             record[name] = "(%s)" % error
-    ours_values = {v for k, v in record.items() if k.startswith("kz8")}
+        if name == "avr" and has_union and record[name] not in ours_values:
+            # csmith reads union members other than the one written last:
+            # the bytes seen depend on the byte order, and the AVR stores
+            # the low byte first where the STM8 stores it last. Agreeing
+            # in spite of that still counts.
+            record[name] = "(not compared: a union read through another member sees the other byte order; %s)" % (
+                record[name].strip("()"))
     if len(ours_values) != 1:
         return "DIFFER between option sets: %s" % record, False, record
     mine = ours_values.pop()

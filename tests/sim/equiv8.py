@@ -20,8 +20,8 @@ function to check). For every unit the checker
    RAM, the stack below the caller, the caller's arguments above it (64
    bytes) and the registers A, X, Y and the flags
    (interrupts masked) are noise from the state's seed, pointer variables
-   (names used in "[...]") and, for half the states, X and Y point into
-   the window of data symbols;
+   (names used in "[...]") and, for half the states (every state with
+   --window-registers), X and Y point into the window of data symbols;
 4. compares after each call: all RAM below the stack but the static
    frames of functions (names with "$L"), and A or X where a
    "noa" or "nox" hint says the function returns them. A state in which
@@ -369,10 +369,12 @@ window_pointer:
 	addw	x,#__equiv_window
 	ret
 
-; X: a window pointer or two noise bytes.
+; X: a window pointer or two noise bytes (always a window pointer with
+; --window-registers, when the word is patched into jra).
 random_word:
 	call	random
 	srl	a
+__equiv_noise_or_window:
 	jrc	window_pointer
 	call	random
 	ld	xh,a
@@ -506,7 +508,7 @@ def unit_section_sizes(load_map, stem):
 # --- Building and running ----------------------------------------------------
 
 class Tools:
-    def __init__(self, bin_dir, runtime, co8_options, steps):
+    def __init__(self, bin_dir, runtime, co8_options, steps, window_registers=False):
         self.ca8 = run8.find_program("ca8", bin_dir, None)
         self.co8 = run8.find_program("co8", bin_dir, None)
         self.ld8test = run8.find_program("ld8test", bin_dir, None)
@@ -514,6 +516,7 @@ class Tools:
         self.runtime = runtime
         self.co8_options = co8_options
         self.steps = steps
+        self.window_registers = window_registers
         self.library = library_names()
 
 
@@ -527,10 +530,20 @@ def undefined_names(messages):
     return set(re.findall(r"symbol (\S+) not defined", messages))
 
 
+def harness(window_registers):
+    """The harness text; with window_registers X and Y point into the window
+    in every state (for functions that take pointers in registers and read
+    through them: from noise they could read the code, which differs)."""
+    if not window_registers:
+        return HARNESS
+    return HARNESS.replace("__equiv_noise_or_window:\n\tjrc\twindow_pointer", "\tjra\twindow_pointer", 1)
+
+
 def build_image(tools, work, stem, unit_text, unit, world_text):
     """Assembles harness, world and unit and loads them with the library;
     returns the image's path and its map."""
-    for name, text in (("harness.s", HARNESS), ("world.s", world_text), (stem + ".s", unit_text)):
+    for name, text in (("harness.s", harness(tools.window_registers)), ("world.s", world_text),
+                       (stem + ".s", unit_text)):
         with open(os.path.join(work, name), "w") as f:
             f.write(text)
     objects = []
@@ -707,6 +720,12 @@ def probe_unit(tools, work, stem, text):
     return extra, status, messages
 
 
+def c_name(label):
+    """The C name of a function's entry label: "_name" or, static, "L12_name"."""
+    m = re.fullmatch(r"(?:L\d+)?_(\w+)", label)
+    return m.group(1) if m else label
+
+
 def check_unit(tools, path, text, args, work):
     """Checks one unit; returns its Report."""
     report = Report(path)
@@ -715,6 +734,10 @@ def check_unit(tools, path, text, args, work):
     report.skipped += ["%s (interrupt function)" % f.name for f in unit.functions if f.interrupt]
     if args.function:
         checked = [f for f in checked if f.name in args.function]
+    if args.skip_function:
+        skipped = [f for f in checked if c_name(f.name) in args.skip_function]
+        report.skipped += ["%s (left out)" % f.name for f in skipped]
+        checked = [f for f in checked if f not in skipped]
     if not checked:
         report.skipped.append("no function")
         return report
@@ -846,6 +869,10 @@ def main(argv):
     parser.add_argument("--steps", type=int, default=DEFAULT_STEPS, help="instruction limit of one call")
     parser.add_argument("--seed", type=int, default=1, help="seed of the states (and of --random)")
     parser.add_argument("--function", action="append", help="check only this function (repeatable)")
+    parser.add_argument("--skip-function", action="append", metavar="NAME", help="leave out the function of this C "
+                        "name (repeatable)")
+    parser.add_argument("--window-registers", action="store_true", help="X and Y point into the window in every "
+                        "state, never noise")
     parser.add_argument("--after", metavar="FILE", help="compare the one unit with FILE instead of co8's output "
                         "(to check the checker)")
     parser.add_argument("--random", type=int, default=0, metavar="N", help="check N random functions of gen8.py")
@@ -867,7 +894,7 @@ def main(argv):
         if args.only_rules is not None:
             import co8_rules
             co8_options += co8_rules.disable_option(args.only_rules.split()).split()
-        tools = Tools(args.bin, args.runtime, co8_options, args.steps)
+        tools = Tools(args.bin, args.runtime, co8_options, args.steps, args.window_registers)
         units = [(path, open(path, errors="replace").read()) for path in args.units]
         if args.random:
             units += random_units(args)

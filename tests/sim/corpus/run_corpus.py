@@ -51,10 +51,17 @@ EXPECTED_FAILURES = {
 
 # Programs that the optimizer's oracle cannot judge, and why.
 EQUIV_LEFT_OUT = {
-    "function_ptr": "it calls through function pointers that it receives as arguments; from the oracle's noise "
-                    "states they jump anywhere, into code that differs before and after co8",
-    "hashes": "its functions read through pointer parameters up to a zero byte or a count; from a noise state "
-              "such a pointer may point into the code, which differs before and after co8",
+}
+
+# Programs that the oracle judges with more options of equiv8: the options,
+# and why they are needed.
+EQUIV_OPTIONS = {
+    "function_ptr": (["--skip-function", "reduce"],
+                     "reduce calls through a function pointer that it receives as a stack argument; from the "
+                     "oracle's noise states it jumps anywhere, into code that differs before and after co8"),
+    "hashes": (["--window-registers"],
+               "its functions read through the pointer they receive in X, up to a zero byte or a count; from "
+               "noise it may point into the code, which differs before and after co8"),
 }
 
 STEPS = 20000000
@@ -115,7 +122,8 @@ def check_equivalence(source, args, root):
                 return ["%s: left out, cg8 stops on it as expected" % name] if args.verbose else [], 0
             return ["%s: FAILED: %s" % (name, (r.stdout + r.stderr).strip()[-1500:])], 1
     def differs(options):
-        r = run([os.path.join(args.bin, "equiv8"), "--co8-options", options, "--strict", unit])
+        r = run([os.path.join(args.bin, "equiv8"), "--co8-options", options, "--strict", unit] +
+                EQUIV_OPTIONS.get(name, ([], ""))[0])
         text = (r.stdout + r.stderr).strip()
         return (r.returncode != 0 or "all equal" not in text), text
 

@@ -169,6 +169,49 @@ TEST_F(OperandTest, ExpansionsThatBranchStopAtTheBudgetOfEachPass) {
   }
 }
 
+TEST_F(OperandTest, ARecursionThatRanIntoTheNestingLimitIsRefusedAtOnceAfterwards) {
+  // Each call of the runaway reports on its own line, but only the first
+  // walks it down to the limit: three calls cost about one descent of 255
+  // levels of three lines, where each walking it again cost three descents.
+  std::string include = file(".inc", "");
+  write_file(include, "\tnop\n\tinclude\t\"" + include + "\"\n");
+  const struct {
+    std::string text;
+    const char* message;
+    int first_line;      // of the calls
+    bool first_in_file;  // the first one is reported at the include in the file
+  } cases[] = {
+      {"self:\tmacro\n\tnop\n\tself\n\tendm\n\tself\n\tself\n\tself\n", "macro nesting too deep", 5, false},
+      // Through a repeat block in the body.
+      {"self:\tmacro\n\trepeat\t2\n\tself\n\tendr\n\tendm\n\tself\n\tself\n\tself\n", "macro nesting too deep", 6, false},
+      {"\tinclude\t\"" + include + "\"\n\tinclude\t\"" + include + "\"\n\tinclude\t\"" + include + "\"\n",
+       "include nesting too deep", 1, true},
+  };
+  std::size_t seen = 0;
+  for (const auto& c : cases) {
+    std::string source = file(".s", c.text);
+    reset_symbols(a);
+    EXPECT_GT(assemble(source), 0) << c.text;
+    std::string expected;
+    for (int line = c.first_line; line < c.first_line + 3; ++line)
+      expected += "#error ca8 " + (c.first_in_file && line == c.first_line ? include + ":2" : source + ":" + std::to_string(line)) +
+                  "\t" + c.message + "\n";
+    std::string all = messages();
+    EXPECT_EQ(all.substr(seen), expected);
+    seen = all.size();
+    EXPECT_LT(a.input.expansion_spent, 1000) << c.text;
+  }
+  // A macro that is entered once on the way down is no runaway: only the
+  // one that called itself is refused afterwards.
+  std::string source = file(".s",
+                            "self:\tmacro\n\tself\n\tendm\nonce:\tmacro\n\tdc.b\t1\n\tif\t\\1\n\tself\n\tendif\n\tendm\n"
+                            "\tonce\t1\n\tonce\t0\n\tself\n");
+  reset_symbols(a);
+  EXPECT_GT(assemble(source), 0);
+  EXPECT_EQ(messages().substr(seen), "#error ca8 " + source + ":10\tmacro nesting too deep\n#error ca8 " + source +
+                                         ":12\tmacro nesting too deep\n");
+}
+
 TEST_F(OperandTest, CSourceLinesComeInThePassThatWritesTheListing) {
   std::string c_file = file(".c", "one\ntwo\nthree\nfour\n");
   a.listing_state.bits = listing_bit::WRITTEN;
