@@ -156,25 +156,25 @@ c_umul:
 	ld	a,yh
 	mul	x,a
 	ldw	c_lreg,x
-	ld	a,(1,sp)		; a.high * b.low
+	ld	a,(1,sp)		; c_lreg += a.high * b.low << 8
 	ld	xl,a
 	ld	a,yl
 	mul	x,a
-	call	10$
-	ld	a,(2,sp)		; a.low * b.high
+	addw	x,c_lreg+1
+	ldw	c_lreg+1,x
+	jrnc	10$
+	inc	c_lreg
+10$:	ld	a,(2,sp)		; c_lreg += a.low * b.high << 8
 	ld	xl,a
 	ld	a,yh
 	mul	x,a
-	call	10$
-	addw	sp,#2
-	pop	a
-	ret
-; c_lreg += X << 8
-10$:	addw	x,c_lreg+1
+	addw	x,c_lreg+1
 	ldw	c_lreg+1,x
 	jrnc	20$
 	inc	c_lreg
-20$:	ret
+20$:	addw	sp,#2
+	pop	a
+	ret
 
 ; c_vmul: c_lreg := X * Y, signed, all 32 bits of the product: the
 ; unsigned product less each operand in the high word where the other is
