@@ -207,6 +207,14 @@ bool flags_of_tree_usable(const TreeNode& tree, std::uint8_t relation) {
   return tree.op == OP_AND || tree.op == OP_OR || tree.op == OP_XOR || tree.op == OP_COMPL;
 }
 
+// Whether a tree reads a volatile object (or through a pointer to one).
+bool reads_volatile(const TreeNode& node) {
+  if (((node.source.flags | node.source.space) & SYM_VOLATILE) != 0) return true;
+  if (node.left != nullptr && reads_volatile(*node.left)) return true;
+  if (node.extra != nullptr && reads_volatile(*node.extra)) return true;
+  return ir::op_has_right(node.op) && node.right != nullptr && reads_volatile(*node.right);
+}
+
 // Restores the local-jump list and recording flag of an enclosing
 // condition when one condition's value code is done.
 class LocalJumpScope {
@@ -573,10 +581,10 @@ bool gen_compare_branch(Generator& g, const BranchTarget& target, std::uint8_t r
   std::int32_t temp_offset = f.temp_offset;
   bool signed_order = is_signed_order(relation);
 
-  // Against 0, the code of the tree itself may leave the flags. A char
-  // "and" with a constant is generated without its value (type 0 selects the
-  // void-context rows, such as bcp); other operations leave their value,
-  // which is dropped.
+  // Against 0, the code of the tree itself may leave the flags. A char or
+  // int "and" with a constant is generated without its value (type 0
+  // selects the void-context rows, such as bcp on the one byte a mask
+  // reaches); other operations leave their value, which is dropped.
   if (is_zero_constant(*right) && flags_of_tree_usable(*left, relation)) {
     if (signed_order) emit(g, " rvf;", 1);
     TypeWord type = left->source.type;
@@ -584,8 +592,17 @@ bool gen_compare_branch(Generator& g, const BranchTarget& target, std::uint8_t r
     // constant there (a cast of one included) has no such place.
     const TreeNode* masked = left->op == OP_AND ? left->left : nullptr;
     while (masked != nullptr && masked->op == OP_CAST) masked = masked->left;
+    // An int operand must stay in memory and the mask must reach one byte
+    // of it: the int rows without a value test that byte there, and have no
+    // form for a value in X or Y or for a mask across both bytes. A volatile
+    // int is read whole, as written.
+    std::int32_t mask = left->right->source.offset & 0xFFFF;
+    bool in_memory = masked != nullptr && ((mask & 0xFF00) == 0 || (mask & 0x00FF) == 0) && !reads_volatile(*masked) && ((masked->is_leaf() && node_register(*masked) == 0 &&
+                                             !((masked->source.flags & LOC_ARG_REGISTER) != 0 &&
+                                               argument_register_intact(g))) ||
+                                           masked->op == OP_INDIRECTION);
     bool without_value = masked != nullptr && is_constant_node(*left->right) && !is_address_leaf(*masked) &&
-                         type_code(type) <= TYPE_UCHAR;
+                         (type_code(type) <= TYPE_UCHAR || (type_code(type) <= TYPE_UINT && in_memory));
     if (without_value) left->source.type = 0;
     RegisterSet after = gen_node(g, *left, 0x219E, free, 0);
     left->source.type = type;

@@ -8,24 +8,29 @@
 	switch	.text
 
 ; c_imul: X := X * Y, the low 16 bits (the same for signed and unsigned).
-; Writes X; A and Y are kept.
+; Writes X; A and Y are kept. A cross product whose high byte factor is 0
+; (a byte-sized operand) is skipped.
 c_imul:
 	push	a
 	ld	a,xl
 	push	a			; (1) a.low
-	ld	a,xh			; a.high * b.low
+	ld	a,xh			; a.high * b.low (ld from a register sets no flags)
+	tnz	a
+	jreq	5$			; a.high 0: the partial high byte is 0 too
 	ldw	x,y
 	mul	x,a
 	ld	a,xl
-	push	a			; (1) partial high byte, (2) a.low
-	ldw	x,y			; a.low * b.high
-	swapw	x
+5$:	push	a			; (1) partial high byte, (2) a.low
+	ld	a,yh			; a.low * b.high
+	tnz	a
+	jreq	10$
+	ld	xl,a
 	ld	a,(2,sp)
 	mul	x,a
 	ld	a,xl
 	add	a,(1,sp)
 	ld	(1,sp),a
-	ldw	x,y			; a.low * b.low
+10$:	ldw	x,y			; a.low * b.low
 	ld	a,(2,sp)
 	mul	x,a
 	ld	a,xh
@@ -39,7 +44,13 @@ c_imul:
 ; the remainder (the sign of the dividend). -32768 / -1 gives -32768 and
 ; 0; a zero divisor gives undefined values. Writes X and Y; A is kept.
 c_idiv:
-	push	a
+	tnzw	x			; both operands not negative: divw alone
+	jrmi	5$
+	tnzw	y
+	jrmi	5$
+	divw	x,y
+	ret
+5$:	push	a
 	ld	a,xh
 	push	a			; (1) the remainder's sign
 	ld	a,yh
@@ -66,7 +77,13 @@ c_idiv:
 ; the remainder (the sign of the dividend). -32768 / -1 gives -32768; a
 ; zero divisor gives undefined values. Writes A and X; Y is kept.
 c_sdivx:
-	pushw	y
+	tnzw	x			; both operands not negative: div alone
+	jrmi	5$
+	tnz	a
+	jrmi	5$
+	div	x,a
+	ret
+5$:	pushw	y
 	clrw	y
 	tnz	a
 	jrpl	10$
@@ -139,25 +156,25 @@ c_umul:
 	ld	a,yh
 	mul	x,a
 	ldw	c_lreg,x
-	ld	a,(1,sp)		; a.high * b.low
+	ld	a,(1,sp)		; c_lreg += a.high * b.low << 8
 	ld	xl,a
 	ld	a,yl
 	mul	x,a
-	call	10$
-	ld	a,(2,sp)		; a.low * b.high
+	addw	x,c_lreg+1
+	ldw	c_lreg+1,x
+	jrnc	10$
+	inc	c_lreg
+10$:	ld	a,(2,sp)		; c_lreg += a.low * b.high << 8
 	ld	xl,a
 	ld	a,yh
 	mul	x,a
-	call	10$
-	addw	sp,#2
-	pop	a
-	ret
-; c_lreg += X << 8
-10$:	addw	x,c_lreg+1
+	addw	x,c_lreg+1
 	ldw	c_lreg+1,x
 	jrnc	20$
 	inc	c_lreg
-20$:	ret
+20$:	addw	sp,#2
+	pop	a
+	ret
 
 ; c_vmul: c_lreg := X * Y, signed, all 32 bits of the product: the
 ; unsigned product less each operand in the high word where the other is
