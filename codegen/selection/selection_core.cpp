@@ -586,14 +586,24 @@ RegisterSet gen_indirection(Generator& g, TreeNode& node, std::uint16_t want, Re
 
 // "+": an address constant folded into its base first.
 RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  // The reader may leave the immediate on the left (2 + p for p->m): the
+  // sum is the same with the immediate on the right, where the folding
+  // below looks for it.
+  if ((want & MODE_ADDRESS) != 0 && is_address_leaf(*node.left) && !is_address_leaf(*node.right))
+    std::swap(node.left, node.right);
   TreeNode& left = *node.left;
   TreeNode& right = *node.right;
   unsigned result = code_of(node.source.type);
   // A constant base above the symbol folded into an indexed operand, as in
   // (_arr+4,x), is added to X by the processor beyond 64 K when X holds a
   // negative or wrapping index: the sum is then formed in 16 bits instead.
-  bool wraps = right.source.offset > 0 && index_bits(left) >= 16 && (right.source.flags & LOC_FAR) == 0 &&
-               result != TYPE_FAR_POINTER;
+  // A small plain offset (a member, p->m) counts as an index above a
+  // pointer: X then holds an address, and the object reaches no further
+  // than 64 K. An offset of 0x100 or more is taken as an absolute base (an
+  // address written as a number, or a negative offset such as p[-1]).
+  bool small_member_offset = right.source.name.empty() && right.source.offset < 0x100;
+  bool wraps = right.source.offset > 0 && !small_member_offset && index_bits(left) >= 16 &&
+               (right.source.flags & LOC_FAR) == 0 && result != TYPE_FAR_POINTER;
   if ((want & MODE_ADDRESS) != 0 && (result <= TYPE_UINT || result == TYPE_FAR_POINTER) && is_address_leaf(right) &&
       code_of(left.source.type) <= TYPE_UINT && !wraps) {
     GenState snapshot;
