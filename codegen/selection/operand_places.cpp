@@ -430,8 +430,10 @@ RegisterSet restore_spilled(Generator& g, TreeNode& node, RegisterSet free, bool
   if (at.reg == REG_PUSHED_POINTER) {
     bool parent_xa = parent != nullptr && parent->right != nullptr && parent->right->result.reg == REG_XA;
     std::uint8_t reg = 0;
+    // ([p.w],y) exists only for a pointer p in page zero.
+    bool x_only = at.indirection == IND_POINTER && (at.aux & 1) == 0 && !at.name.empty() && (at.flags & LOC_TINY) == 0;
     if ((free & SET_X) != 0 && !parent_xa) reg = REG_X;
-    else if ((free & SET_Y) != 0) reg = REG_Y;
+    else if ((free & SET_Y) != 0 && !x_only) reg = REG_Y;
     else return 0;
     std::string r = plain_name(reg);
     bool doubly = at.indirection == IND_POINTER;

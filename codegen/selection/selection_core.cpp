@@ -469,6 +469,56 @@ RegisterSet gen_cast(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   return f;
 }
 
+// A near pointer variable at a fixed address: a named leaf read from memory.
+bool is_pointer_variable(const TreeNode& node) {
+  const Location& at = node.source;
+  return node.is_leaf() && at.indirection == IND_MEMORY && at.reg == REG_NONE && !at.name.empty() &&
+         code_of(at.type) == TYPE_UINT && (at.flags & (LOC_FAR | LOC_BIT | SYM_VOLATILE)) == 0;
+}
+
+// A byte read or written through a pointer variable plus an index, p[i]:
+// only the index is brought into X and the byte is reached as ([p.w],x),
+// the processor adding the word stored at p to X. Y serves only a pointer
+// in page zero, the one Y form. The processor forms that sum beyond 64 K,
+// so only an index known to be below 0x8000 qualifies (a negative index
+// would not wrap to the byte below p). Returns 0 when the form does not
+// apply, with nothing generated.
+RegisterSet gen_pointer_indexed(Generator& g, TreeNode& node, RegisterSet free) {
+  TreeNode& pointer = *node.left;
+  unsigned pointed = code_of(node.source.type);
+  if ((pointed != TYPE_CHAR && pointed != TYPE_UCHAR) || pointer.op != OP_ADD) return 0;
+  if ((pointer.source.space & (SYM_EEPROM | SYM_FAR | SYM_FUNCTION)) != 0 || code_of(pointer.source.type) != TYPE_UINT)
+    return 0;
+  TreeNode* variable = pointer.left;
+  TreeNode* index = pointer.right;
+  if (!is_pointer_variable(*variable)) std::swap(variable, index);
+  if (!is_pointer_variable(*variable) || is_constant_node(*index) || is_address_leaf(*index) ||
+      code_of(index->source.type) > TYPE_UINT || index_bits(*index) >= 16)
+    return 0;
+  bool page_zero = (variable->source.flags & LOC_TINY) != 0;
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  RegisterSet after = gen_node(g, *index, MODE_INDEX_REGISTER, free, TYPE_UINT);
+  const Location& in = index->result;
+  bool usable = in.indirection == IND_VALUE && in.name.empty() && in.offset == 0 &&
+                (in.reg == REG_X || (in.reg == REG_Y && page_zero));
+  if (after == 0 || !usable) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  Location& r = node.result;
+  r = variable->source;
+  r.reg = in.reg;
+  r.indirection = IND_POINTER;
+  r.type = node.source.type;
+  r.space = node.source.space;
+  r.size = node.source.size;
+  r.flags = static_cast<std::uint16_t>(LOC_MEMORY | (variable->source.flags & LOC_TINY) |
+                                       (pointer.source.space & (SYM_VOLATILE | SYM_CONST)));
+  node.need |= static_cast<std::uint16_t>(index->need & NEED_HOLDS_RESULT);
+  return after;
+}
+
 RegisterSet gen_indirection(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   CurrentFunction& f = g.function;
   TreeNode& pointer = *node.left;
@@ -490,6 +540,13 @@ RegisterSet gen_indirection(Generator& g, TreeNode& node, std::uint16_t want, Re
     pointer_want = consume ? 0x4014 : 0x4016;
   }
   TypeWord pointer_type = far ? TYPE_FAR_POINTER : TYPE_UINT;
+  if (pointer_want == 0x4016) {
+    if (RegisterSet indexed = gen_pointer_indexed(g, node, free); indexed != 0) {
+      if ((want & WANT_VOID) == 0) return indexed;
+      RegisterSet loaded = force_location(g, node, WANT_REGISTER, indexed, node.source.type);
+      return loaded == 0 ? 0 : static_cast<RegisterSet>(loaded | register_mask(node));
+    }
+  }
   RegisterSet saved_prefer_y = f.prefer_y;
   if ((pointed == TYPE_BITS16 || pointed == TYPE_BITS32) && code_of(pointer.source.type) != TYPE_UCHAR)
     f.prefer_y = SET_Y;
@@ -529,14 +586,24 @@ RegisterSet gen_indirection(Generator& g, TreeNode& node, std::uint16_t want, Re
 
 // "+": an address constant folded into its base first.
 RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  // The reader may leave the immediate on the left (2 + p for p->m): the
+  // sum is the same with the immediate on the right, where the folding
+  // below looks for it.
+  if ((want & MODE_ADDRESS) != 0 && is_address_leaf(*node.left) && !is_address_leaf(*node.right))
+    std::swap(node.left, node.right);
   TreeNode& left = *node.left;
   TreeNode& right = *node.right;
   unsigned result = code_of(node.source.type);
   // A constant base above the symbol folded into an indexed operand, as in
   // (_arr+4,x), is added to X by the processor beyond 64 K when X holds a
   // negative or wrapping index: the sum is then formed in 16 bits instead.
-  bool wraps = right.source.offset > 0 && index_bits(left) >= 16 && (right.source.flags & LOC_FAR) == 0 &&
-               result != TYPE_FAR_POINTER;
+  // A small plain offset (a member, p->m) counts as an index above a
+  // pointer: X then holds an address, and the object reaches no further
+  // than 64 K. An offset of 0x100 or more is taken as an absolute base (an
+  // address written as a number, or a negative offset such as p[-1]).
+  bool small_member_offset = right.source.name.empty() && right.source.offset < 0x100;
+  bool wraps = right.source.offset > 0 && !small_member_offset && index_bits(left) >= 16 &&
+               (right.source.flags & LOC_FAR) == 0 && result != TYPE_FAR_POINTER;
   if ((want & MODE_ADDRESS) != 0 && (result <= TYPE_UINT || result == TYPE_FAR_POINTER) && is_address_leaf(right) &&
       code_of(left.source.type) <= TYPE_UINT && !wraps) {
     GenState snapshot;

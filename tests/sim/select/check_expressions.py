@@ -7,9 +7,10 @@ usage: check_expressions.py --bin BIN [--seed N] [--cases N] [--depth N]
 Each case is one function of intermediate code (built with irasm) holding
 an assignment or compound assignment whose value is a random tree over
 globals, locals (frame slots), objects reached through pointers and array
-elements, constants of the char and int types, casts between them, the
-arithmetic, bit and shift operators, nested assignments, post-increments
-and commas; deep trees need spills and every evaluation order. cg8 turns
+elements (the first array and every second one after it through a pointer
+variable holding its address), constants of the char and int types, casts
+between them, the arithmetic, bit and shift operators, nested assignments,
+post-increments and commas; deep trees need spills and every evaluation order. cg8 turns
 each case into assembly; a driver calls every case function in turn on the
 simulator (run8) and then reads every variable back. The expected values
 come from the host model below of the trees' meaning on the 16-bit target
@@ -79,6 +80,7 @@ class Case:
         self.locals = []
         self.pointers = []      # (pointer name, target Var)
         self.arrays = []        # (name, type, values)
+        self.array_pointers = []  # (pointer name, array name)
         self.frame = 0
         self.used = set()       # variables read or written by the tree: no fresh target may be one
         self.fresh = []         # variables only a nested assignment writes
@@ -146,7 +148,14 @@ class Case:
         index_text = "(and uint %s (leaf uint - 3 memory 0))" % index_var.leaf()
         if size == 2:
             index_text = "(shl uint %s (leaf int - 1 memory 0))" % index_text
-        address = '(add ptr(0) (leaf ptr(0) obj"%s" 0 memory 0) %s)' % (name, index_text)
+        base = '(leaf ptr(0) obj"%s" 0 memory 0)' % name
+        if len(self.arrays) % 2 == 1:
+            # Every second array is reached through a pointer variable that
+            # holds its address (p[i], not a[i]).
+            pname = self.name("q%d" % len(self.array_pointers))
+            self.array_pointers.append((pname, name))
+            base = '(leaf ptr(0) obj"%s" 0 memory 1)' % pname
+        address = '(add ptr(0) %s %s)' % (base, index_text)
         return ("(deref %s %s)" % (type_name, address), type_name, values[index])
 
     def expression(self, type_name, depth):
@@ -274,6 +283,7 @@ def build_case(rng, index, depth):
     case.tree = tree
     lines = ['IR_HEADER 0 0x03 0 "cp8" "V4.9.10" "10 Feb 2011"', 'IR_FILE "case.c"']
     names = [v.name for v in case.globals] + [p for p, _ in case.pointers] + [a for a, _, _ in case.arrays]
+    names += [p for p, _ in case.array_pointers]
     for n in names:
         lines.append('IR_XREF obj"%s" 0 2' % n)
     lines.append('IR_XDEF fn"t%d" 0x800 0' % index)
@@ -313,6 +323,8 @@ def data_lines(case):
         size = TYPES[type_name][0]
         mask = (1 << (8 * size)) - 1
         out.append("_%s:\t%s\t%s" % (name, "dc.b" if size == 1 else "dc.w", ",".join(str(v & mask) for v in values)))
+    for pname, array in case.array_pointers:
+        out.append("_%s:\tdc.w\t_%s" % (pname, array))
     return out
 
 
@@ -330,6 +342,7 @@ def expected_bytes(case):
 def names_of(case):
     names = [v.name if v.kind != "local" else v.keep for v in case.globals + case.locals]
     names += [p for p, _ in case.pointers] + [a for a, _, _ in case.arrays]
+    names += [p for p, _ in case.array_pointers]
     return names
 
 
