@@ -618,6 +618,28 @@ std::optional<std::string> far_pointer_add(Generator& g, TreeNode& node, Registe
   return t.text();
 }
 
+namespace {
+
+// c_lreg plus or minus a stack slot, or a stack slot plus or minus c_lreg,
+// in place of c_ladd, c_lsub, c_lgadd, c_lgsub: the low words through X,
+// the upper bytes through A with the carry. A few bytes longer than the
+// address and the call, a fraction of the time (these sit in loops).
+std::optional<std::string> long_add_inline(Generator& g, const TreeNode& node, std::string_view routine,
+                                           const TreeNode& operand, RegisterSet free) {
+  bool add = routine == "ladd" || routine == "lgadd";
+  if (!add && routine != "lsub" && routine != "lgsub") return std::nullopt;
+  if ((free & (SET_A | SET_X)) != (SET_A | SET_X)) return std::nullopt;
+  if (!stack_slot(operand.result)) return std::nullopt;
+  const Location& other = (&operand == node.left ? node.right : node.left)->result;
+  if (!in_c_lreg(other)) return std::nullopt;
+  take_intact(g, SET_A | SET_X);
+  std::string carry = add ? " adc" : " sbc";
+  return std::string(ROW_HEADER) + join({"MWx,UL;", add ? "F1" : "F2", "Wx,UR;MWUL,x;M a,VL;", carry, " a,VR;M VL,a;M a,HL;",
+                                         carry, " a,HR;M HL,a"});
+}
+
+}  // namespace
+
 std::optional<std::string> runtime_op_call(Generator& g, TreeNode& node, RegisterSet free, const CodeRow& row,
                                            RegisterSet&) {
   std::string_view parameter = row.text.view();
@@ -641,6 +663,7 @@ std::optional<std::string> runtime_op_call(Generator& g, TreeNode& node, Registe
   if (routine == "lcmp" && (free & SET_A) != 0) {
     if (std::optional<std::string> inline_form = long_compare_inline(g, node, free)) return inline_form;
   }
+  if (std::optional<std::string> inline_form = long_add_inline(g, node, routine, operand, free)) return inline_form;
   std::string text(ROW_HEADER);
   text += load;
   text += right_operand ? 'R' : 'L';
