@@ -43,9 +43,9 @@ inline constexpr std::size_t INPUT_NESTING_LIMIT = 256;
 // that branches (a file that includes itself twice, a macro that calls
 // itself twice) doubles its work at every level and would outlast the
 // nesting limit by ages; past this budget the pass ends with an error.
-// A million lines is far more than fills the largest device, and keeps a
-// runaway to seconds a pass even in a sanitizer build.
-inline constexpr std::int64_t EXPANSION_BUDGET = 1'000'000;
+// A quarter of a million lines is far more than fills the largest device,
+// and keeps a runaway to seconds a pass even in a sanitizer build.
+inline constexpr std::int64_t EXPANSION_BUDGET = 250'000;
 
 struct FileRecord {
   std::string name;  // as opened, directory of the include search included
