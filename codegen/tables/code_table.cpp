@@ -191,12 +191,13 @@ constexpr TemplateText logic_a(const char* digit, const char* operand) {
   return TemplateText("N") + digit + "BB" + operand;
 }
 
-// A 16-bit register value (XA, or X or Y through A, saved on the stack)
-// combined with a word constant or memory operand, byte by byte.
+// A 16-bit register value (XA, or X or Y) combined with a word constant or
+// memory operand, byte by byte. X or Y goes through A without a push: rrwa
+// brings the low byte into A and parks A in the high half, exg swaps in the
+// high byte, and rlwa puts the halves back and returns A as it was.
 constexpr TemplateText logic_word_register(const char* digit) {
   TemplateText n = TemplateText("N") + digit + "BB";
-  return TemplateText("?2ABa,xl;") + n + "HR;ABa,xl;" + n + "VR?P a;MBa,Lh;" + n + "HR;MBLh,a;MBa,Ll;" + n +
-         "VR;MBLl,a;E a?";
+  return TemplateText("?2ABa,xl;") + n + "HR;ABa,xl;" + n + "VR?ArL,a;" + n + "VR;ABa,Ll;" + n + "HR;ABa,Ll;AlL,a?";
 }
 
 // An int in memory combined with a 16-bit register value (XA, X or Y).
