@@ -631,6 +631,13 @@ bool gen_compare_branch(Generator& g, const BranchTarget& target, std::uint8_t r
     gen_bitfield_compare(g, *compare, free);
   }
 
+  // A compare nested in this one's operands sets its own need while they are
+  // generated; the enclosing compare's rows must see the enclosing need again.
+  struct RelationNeed {
+    std::uint32_t& need;
+    std::uint32_t outer;
+    ~RelationNeed() { need = outer; }
+  } keep_outer{f.relation_need, f.relation_need};
   f.relation_need = branch_kind(relation)->size_byte & static_cast<std::uint8_t>(~BRANCH_SIZE_MASK);
   if ((compare->need & NEED_FLAGS_VALID) == 0) {
     if (signed_order) emit(g, " rvf;", 1);
