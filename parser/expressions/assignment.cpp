@@ -4,6 +4,8 @@
 #include "parser/expressions/expressions.h"
 #include "parser/parser.h"
 
+#include <cmath>
+
 namespace parser {
 
 namespace {
@@ -151,7 +153,11 @@ ExprNode* Expressions::check_assignment(ExprNode* node) {
   }
 
   if (ExprNode* result = simplify_assignment(node, working); result != node) return result;
-  if (is_float_constant(node->right) && !is_floating_kind(target_type->kind) && is_integer_kind(target_type->kind))
+  // A floating constant stored into an integer is converted here; in a compound
+  // assignment only when it holds a whole number, since `i -= 0.5f` computes in
+  // floating point and a constant cut to 0 would leave `i` unchanged.
+  if (is_float_constant(node->right) && !is_floating_kind(target_type->kind) && is_integer_kind(target_type->kind) &&
+      (working == ExprOp::assign || std::trunc(float_value(node->right)) == float_value(node->right)))
     node->right = convert_to_type(node->right, target->type);
   return node;
 }
