@@ -416,23 +416,44 @@ Location temp_memory(const Generator& g, const TreeNode& temp) {
   return at;
 }
 
-// A structure of one or two bytes came back in A or X: into its temporary.
-RegisterSet gen_argument_temp(Generator& g, const TreeNode& call, RegisterSet free) {
+// Whether the structure's destination is addressed as it stands: a
+// temporary or a named object, not an address that must be computed (a
+// pointer held in memory, an element of an indexed array).
+bool destination_addressed(const Generator& g, const TreeNode& temp) {
+  return temp.is_leaf() && temp_memory(g, temp).indirection <= IND_MEMORY;
+}
+
+// A structure of one or two bytes came back in A or X: into its temporary,
+// or into the destination the call writes into. A destination address that
+// must be computed is computed after the call, with the value kept in its
+// register; `temp.result` then holds that address for the call's value.
+RegisterSet gen_argument_temp(Generator& g, TreeNode& call, RegisterSet free) {
   bool byte = call.source.size == 1;
   TreeNode value;
   value.result.type = byte ? TYPE_UCHAR : TYPE_UINT;
   value.result.reg = byte ? REG_A : REG_X;
   value.source = value.result;
   value.need = NEED_HOLDS_RESULT;
-  Location destination = temp_memory(g, *call.extra);
+  free = static_cast<RegisterSet>(free & ~register_code_mask(value.result.reg));
+  TreeNode& temp = *call.extra;
+  Location destination;
+  if (destination_addressed(g, temp)) {
+    destination = temp_memory(g, temp);
+  } else {
+    free = gen_node(g, temp, MODE_CONSTANT | MODE_ADDRESS | MODE_INDEX_REGISTER, free, TYPE_UINT);
+    if (free == 0) return 0;
+    destination = temp.result;
+    destination.indirection = static_cast<std::int8_t>(destination.indirection + 1);
+    destination.flags |= LOC_MEMORY;
+  }
   destination.type = value.result.type;
-  return gen_move(g, destination, value, static_cast<RegisterSet>(free & ~register_code_mask(value.result.reg)));
+  return gen_move(g, destination, value, free);
 }
 
 // Sets the call node's result; returns the bytes of a hidden result pointer
 // still on the stack, which the caller removes.
 std::int32_t call_result_location(Generator& g, TreeNode& call, std::uint16_t want, RegisterSet& free,
-                                  const std::string& frame = {}) {
+                                  const std::string& frame = {}, bool address_ready = false) {
   CurrentFunction& f = g.function;
   Location& r = call.result;
   if (call.extra == nullptr) {
@@ -443,7 +464,7 @@ std::int32_t call_result_location(Generator& g, TreeNode& call, std::uint16_t wa
   bool value_wanted = (want & WANT_VOID) == 0 && want != 0;
   std::int32_t left_on_stack = hidden && frame.empty() ? 2 : 0;
   TreeNode& temp = *call.extra;
-  bool plain_temp = temp.is_leaf();
+  bool plain_temp = temp.is_leaf() && !address_ready;
   if (!plain_temp || type_code(call.source.type) == TYPE_UINT || (want & (MODE_DIRECT | MODE_INDEXED | MODE_STACK)) != 0) {
     r = Location{};
     r.type = call.source.type;
@@ -465,9 +486,14 @@ std::int32_t call_result_location(Generator& g, TreeNode& call, std::uint16_t wa
       f.intact_registers &= static_cast<RegisterSet>(~SET_X);
       return left_on_stack;
     }
-    RegisterSet after = gen_node(g, temp, MODE_CONSTANT | MODE_ADDRESS | MODE_INDEX_REGISTER, free, TYPE_UINT);
-    if (after == 0) internal_error(g, "ARG");
-    free = after;
+    if (address_ready) {
+      // The address is still where the store of the value left it.
+      free = static_cast<RegisterSet>(free & ~register_code_mask(temp.result.reg));
+    } else {
+      RegisterSet after = gen_node(g, temp, MODE_CONSTANT | MODE_ADDRESS | MODE_INDEX_REGISTER, free, TYPE_UINT);
+      if (after == 0) internal_error(g, "ARG");
+      free = after;
+    }
     TypeWord type = call.source.type;
     r = temp.result;
     r.type = type;
@@ -821,12 +847,14 @@ RegisterSet gen_call(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   f.intact_registers &= static_cast<RegisterSet>(~(SET_A | SET_X | SET_Y));
 
   RegisterSet result_free = free;
+  bool address_ready = false;
   if (node.extra != nullptr && !hidden) {
+    address_ready = !destination_addressed(g, *node.extra);
     result_free = gen_argument_temp(g, node, result_free);
     if (result_free == 0) internal_error(g, "ARG");
     result_free = free;
   }
-  pushed += call_result_location(g, node, want, result_free, frame);
+  pushed += call_result_location(g, node, want, result_free, frame, address_ready);
   RegisterSet holding = register_mask(node);
   if (pushed != 0 && !interrupt) {
     unsigned adjust_free = FREE_A | FREE_X;

@@ -615,7 +615,10 @@ TreeNode* TreeReader::type_struct_assignment(TreeNode* node) {
   }
   TreeNode* source = node->right;
   while (source->op == OP_COMMA) source = source->right;
-  bool call_with_temp = (source->op == OP_CALL || source->op == OP_CALL_NOARGS) && source->extra != nullptr;
+  // A call that already writes into the destination of an inner assignment
+  // (a = *p = f()) keeps it: its value is then copied.
+  bool call_with_temp = (source->op == OP_CALL || source->op == OP_CALL_NOARGS) && source->extra != nullptr &&
+                        source->extra->is_leaf() && source->extra->source.reg == REG_STRUCT_TEMP;
   if (call_with_temp && !is_far(*destination)) {
     // The call writes its result into the destination itself.
     source->extra = destination;

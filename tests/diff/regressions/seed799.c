@@ -1,8 +1,10 @@
 /* Kept by tests/diff/campaign.py: csmith seed 799 (csmith with the options
  * of tests/diff/csmith_diff.py).
  * verdict: FAIL kz8 (default): #error cg8 /tmp/campaign-011mumdw/p799.c:152	func_24() PANIC! ARG
- * status: open: cg8 stops on the call of func_29 in func_24 (no register left
- * for an argument: "PANIC! ARG" in the selection of calls)
+ * status: mended: a one- or two-byte structure result stored through an
+ * address computed after the call (here a pointer kept in the frame) found
+ * no location for the store; the AVR agrees with all four of our option sets
+ * (7ad44c6d); SDCC cannot pass a structure argument
  */
 /*
  * This is a RANDOMLY GENERATED PROGRAM.
