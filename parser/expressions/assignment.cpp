@@ -26,6 +26,83 @@ BasicType unit_type(TypeKind kind) {
 
 }  // namespace
 
+// A _Bool target whose compound assignments must store a test: a local
+// that -pb packs into a bit of a byte is stored as a one-bit field, which
+// keeps only the low bit of a value, and a byte _Bool or a bit object keeps
+// only the low byte of a product or an exclusive or; C's _Bool takes any
+// value but 0 as 1. The target is read a second time, so it is a named
+// object or an address without effects.
+bool Expressions::bool_target(ExprNode* target) {
+  if (target->type == nullptr || !integer_type_of(target->type)->is(TypeKind::bit)) return false;
+  return (target->is_leaf() && target->symbol != nullptr) || is_pure(target);
+}
+
+// x++ and x-- of a _Bool whose value is used, written as tests: b++ is
+// b ? 1 : (b = 1, 0) and b-- is b ? (b = 0, 1) : (b = 1, 0). The node
+// becomes the conditional; the target is read a second time.
+void Expressions::bool_step_form(ExprNode* node) {
+  ExprNode* target = node->left;
+  Type* int_type = basic(BasicType::int_);
+  const bool increment = node->op == ExprOp::post_increment;
+  const auto store = [&](ExprNode* destination, std::int32_t bit, std::int32_t value) {
+    ExprNode* assignment = new_node(ExprOp::assign, destination, make_constant(bit, int_type), target->type);
+    return new_node(ExprOp::comma, assignment, make_constant(value, int_type), int_type);
+  };
+  ExprNode* test = copy_tree(target);
+  test->leaf_flags &= static_cast<std::uint8_t>(~leaf::INIT_TARGET);
+  node->middle = increment ? make_constant(1, int_type) : store(copy_tree(target), 0, 1);
+  node->right = store(target, 1, 0);
+  node->left = test;
+  make_test_expression(node->left);
+  node->op = ExprOp::conditional;
+  node->type = int_type;
+}
+
+// A copy of an expression tree, each node its own.
+ExprNode* Expressions::copy_tree(const ExprNode* node) {
+  if (node == nullptr) return nullptr;
+  ExprNode* copy = new_node(node->op);
+  *copy = *node;
+  copy->left = copy_tree(node->left);
+  copy->middle = copy_tree(node->middle);
+  copy->right = copy_tree(node->right);
+  return copy;
+}
+
+// The compound assignments of a _Bool store a test, so that the low
+// bit is C's value: b |= v as b |= v != 0, the others as
+// b = (b op v) != 0 (the assignment path then makes the test). b &= v and
+// b-- need nothing: the low bit of b & v and of b - 1 is already C's value;
+// b++ is left to bool_step_form and discard_result_forms. Returns the
+// assignment's operator afterwards.
+ExprOp Expressions::store_bool_test(ExprNode* node) {
+  ExprNode* target = node->left;
+  ExprNode* value = node->right;
+  const ExprOp op = node->op;
+  const auto read = [&]() {
+    ExprNode* copy = copy_tree(target);
+    copy->leaf_flags &= static_cast<std::uint8_t>(~leaf::INIT_TARGET);
+    return copy;
+  };
+  if (op == ExprOp::and_assign || !is_compound_assignment(op)) return op;
+  const Type* value_type = value->type != nullptr ? integer_type_of(value->type) : nullptr;
+  if (value_type == nullptr || !(is_integer_kind(value_type->kind) || is_floating_kind(value_type->kind) ||
+                                 value_type->is(TypeKind::pointer)))
+    return op;
+  if (op == ExprOp::or_assign) {
+    const bool one_bit = value_type->is(TypeKind::bit) ||
+                         (is_bitfield_kind(value_type->kind) && value_type->bit_width == 1);
+    if (is_int_constant(value))
+      value->value = value->value != 0 ? 1 : 0;
+    else if (!one_bit)
+      make_test_expression(node->right);
+    return op;
+  }
+  node->right = check_binary(new_node(binary_of(op), read(), value, nullptr));
+  node->op = ExprOp::assign;
+  return ExprOp::assign;
+}
+
 ExprNode* Expressions::check_assignment(ExprNode* node) {
   if (node->left == nullptr || node->right == nullptr) return node;
   Diagnostics& diagnostics = parser_.diagnostics;
@@ -40,6 +117,11 @@ ExprNode* Expressions::check_assignment(ExprNode* node) {
   // The store was written as x = x op y: the + or - has scaled a pointer
   // operand already.
   bool converted = false;
+
+  if (bool_target(target)) {
+    op = store_bool_test(node);
+    working = op == ExprOp::post_increment ? ExprOp::add_assign : op;
+  }
 
   if (target->is_leaf() && target->has_leaf(leaf::NAMED)) {
     Symbol* symbol = target->symbol;

@@ -633,6 +633,9 @@ ExprNode* Expressions::discard_result_forms(ExprNode* expression, bool discard) 
     return expression;
   }
   if (!discard) return expression;
+  // b++ of a _Bool stores 1 (a one-bit field would take the low bit of b + 1).
+  if (expression->op == ExprOp::post_increment && expression->left != nullptr && bool_target(expression->left))
+    expression->op = ExprOp::or_assign;
   if (expression->op == ExprOp::post_increment) expression->op = ExprOp::add_assign;
   if (expression->op == ExprOp::post_decrement) expression->op = ExprOp::subtract_assign;
   if (expression->op == ExprOp::cast) return discard_result_forms(expression->left, true);

@@ -152,6 +152,10 @@ class Expressions {
   ExprNode* check_unary(ExprNode* node);
   ExprNode* check_binary(ExprNode* node);
   ExprNode* check_assignment(ExprNode* node);
+  bool bool_target(ExprNode* target);
+  ExprOp store_bool_test(ExprNode* node);
+  ExprNode* copy_tree(const ExprNode* node);
+  void bool_step_form(ExprNode* node);
 
   // Constant propagation and const replacement ----------------------------
   ExprNode* replace_const_read(ExprNode*& place);

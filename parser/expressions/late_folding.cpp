@@ -227,6 +227,13 @@ void Expressions::fold_expression(ExprNode* node, unsigned demand) {
     case ExprOp::or_assign:
     case ExprOp::post_increment:
     case ExprOp::post_decrement:
+      if ((node->op == ExprOp::post_increment || node->op == ExprOp::post_decrement) && node->left != nullptr &&
+          bool_target(node->left)) {
+        // Discarded ones became compound assignments: this value is used.
+        bool_step_form(node);
+        fold_expression(node, demand);
+        return;
+      }
       fold_assignment(node, demand);
       return;
     case ExprOp::cast:
