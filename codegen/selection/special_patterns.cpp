@@ -323,6 +323,70 @@ RegisterSet gen_common_pointer(Generator& g, TreeNode& node, RegisterSet free) {
   return static_cast<RegisterSet>(done | register_code_mask(index.reg));
 }
 
+namespace {
+
+// A one-bit field in the frame (a _Bool packed with -pb, a field of a local
+// structure), which the bit instructions do not reach: its byte is loaded
+// into A and the bit tested there. Needs A free.
+RegisterSet stack_bit_source(Generator& g, TreeNode& node, const BitPlace& destination, const TreeNode& source,
+                             bool inverted, RegisterSet free) {
+  const Location& at = source.source;
+  if ((free & SET_A) == 0 || !source.is_leaf() || at.indirection != IND_MEMORY || at.reg != REG_STACK_SLOT ||
+      !is_bitfield_type(at.type) || bit_width(at.type) != 1 || (at.flags & SYM_VOLATILE) != 0 ||
+      (at.space & SYM_VOLATILE) != 0)
+    return 0;
+  unsigned code = type_code(at.type);
+  unsigned bytes = code == TYPE_BITS8 ? 1 : code == TYPE_BITS16 ? 2 : 4;
+  unsigned offset = bit_offset(at.type);
+  int bit = static_cast<int>(offset % 8);
+  TreeNode* left = new_tree_node(g);
+  left->result = destination.byte;
+  TreeNode* right = new_tree_node(g);
+  right->result = at;
+  right->result.type = TYPE_UCHAR;
+  right->result.offset += static_cast<std::int32_t>(bytes - 1 - offset / 8);
+  TreeNode holder;
+  holder.left = left;
+  holder.right = right;
+  std::string to = bit_operand_template(destination, 'L');
+  std::string text = " ld a,R";
+  if (node.op == OP_ASSIGN) {
+    // The bit into the carry: shifted out at the nearer end, bits 3 and 4
+    // first swapped to the ends.
+    if (bit <= 2) {
+      for (int i = 0; i <= bit; ++i) text += "; srl a";
+    } else if (bit == 3) {
+      text += "; swap a; sll a";
+    } else if (bit == 4) {
+      text += "; swap a; srl a";
+    } else {
+      for (int i = bit; i < 8; ++i) text += "; sll a";
+    }
+    text += std::string(inverted ? "; ccf" : "") + "; bccm " + to;
+  } else {
+    // The store is jumped over: for or-assign when the bit is clear, for
+    // and-assign when it is set (the other way round when inverted).
+    bool skip_when_set = (node.op == OP_AND_ASSIGN) != inverted;
+    if (bit == 7) {
+      text += skip_when_set ? "; jrmi T" : "; jrpl T";
+    } else {
+      text += "; bcp a,#" + std::to_string(1u << bit) + (skip_when_set ? "; jrne T" : "; jreq T");
+    }
+    text += (node.op == OP_AND_ASSIGN ? "; bres " : "; bset ") + to;
+  }
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  if (!expand_template(g, holder, text, free)) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  node.result = Location{};
+  return free;
+}
+
+}  // namespace
+
 RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   // A bit copied, and-ed or or-ed from one fixed address to another with
   // the bit instructions alone; other sources go through the bit-field
@@ -345,7 +409,7 @@ RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, Reg
     source = source->left;
   }
   std::optional<BitPlace> bit = direct_bit_place(*source, false);
-  if (!bit) return 0;
+  if (!bit) return stack_bit_source(g, node, *destination, *source, inverted, free);
   TreeNode* left = new_tree_node(g);
   left->result = destination->byte;
   TreeNode* right = new_tree_node(g);
