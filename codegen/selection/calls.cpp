@@ -440,8 +440,33 @@ RegisterSet gen_argument_temp(Generator& g, TreeNode& call, RegisterSet free) {
   if (destination_addressed(g, temp)) {
     destination = temp_memory(g, temp);
   } else {
-    free = gen_node(g, temp, MODE_CONSTANT | MODE_ADDRESS | MODE_INDEX_REGISTER, free, TYPE_UINT);
-    if (free == 0) return 0;
+    constexpr std::uint16_t ADDRESS_WANT = MODE_CONSTANT | MODE_ADDRESS | MODE_INDEX_REGISTER;
+    GenState snapshot;
+    save_gen_state(g, snapshot);
+    RegisterSet all = static_cast<RegisterSet>(free | register_code_mask(value.result.reg));
+    RegisterSet after = gen_node(g, temp, ADDRESS_WANT, free, TYPE_UINT);
+    if (after == 0) {
+      // The address needs the value's register: the value waits on the
+      // stack and comes back into a register the address left free.
+      restore_gen_state(g, snapshot);
+      CurrentFunction& f = g.function;
+      emit(g, byte ? " push a;" : " pushw x;", 1);
+      f.push_depth += byte ? 1 : 2;
+      after = gen_node(g, temp, ADDRESS_WANT, all, TYPE_UINT);
+      RegisterSet wanted = byte ? SET_A : (after & SET_X) != 0 ? SET_X : SET_Y;
+      if (after == 0 || (after & wanted) == 0) {
+        restore_gen_state(g, snapshot);
+        return 0;
+      }
+      std::uint8_t reg = byte ? REG_A : wanted == SET_X ? REG_X : REG_Y;
+      emit(g, byte ? " pop a;" : reg == REG_X ? " popw x;" : " popw y;", reg == REG_Y ? 2 : 1);
+      f.push_depth -= byte ? 1 : 2;
+      f.intact_registers &= static_cast<RegisterSet>(~wanted);
+      value.result.reg = reg;
+      value.source = value.result;
+      after = static_cast<RegisterSet>(after & ~wanted);
+    }
+    free = after;
     destination = temp.result;
     destination.indirection = static_cast<std::int8_t>(destination.indirection + 1);
     destination.flags |= LOC_MEMORY;
