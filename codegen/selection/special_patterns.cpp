@@ -326,15 +326,35 @@ RegisterSet gen_common_pointer(Generator& g, TreeNode& node, RegisterSet free) {
 namespace {
 
 // A one-bit field in the frame (a _Bool packed with -pb, a field of a local
-// structure), which the bit instructions do not reach: its byte is loaded
-// into A and the bit tested there. Needs A free.
-RegisterSet stack_bit_source(Generator& g, TreeNode& node, const BitPlace& destination, const TreeNode& source,
+// structure) or reached through a pointer, which the bit instructions do not
+// reach: its byte is loaded into A and the bit tested there. Needs A free.
+RegisterSet stack_bit_source(Generator& g, TreeNode& node, const BitPlace& destination, TreeNode& source,
                              bool inverted, RegisterSet free) {
-  const Location& at = source.source;
-  if ((free & SET_A) == 0 || !source.is_leaf() || at.indirection != IND_MEMORY || at.reg != REG_STACK_SLOT ||
-      !is_bitfield_type(at.type) || bit_width(at.type) != 1 || (at.flags & SYM_VOLATILE) != 0 ||
-      (at.space & SYM_VOLATILE) != 0)
+  if ((free & SET_A) == 0 || !is_bitfield_type(source.source.type) || bit_width(source.source.type) != 1 ||
+      (source.source.flags & SYM_VOLATILE) != 0 || (source.source.space & SYM_VOLATILE) != 0)
     return 0;
+  GenState outer;
+  save_gen_state(g, outer);
+  RegisterSet after = free;
+  bool pointed = source.op == OP_INDIRECTION;
+  if (pointed) {
+    // The pointer into X or Y, A kept free for the byte.
+    after = gen_node(g, source, MODE_INDEXED, static_cast<RegisterSet>(free & ~SET_A), 0);
+    if (after == 0) {
+      restore_gen_state(g, outer);
+      return 0;
+    }
+    after = static_cast<RegisterSet>(after | SET_A);
+  } else if (!source.is_leaf()) {
+    return 0;
+  }
+  const Location& at = pointed ? source.result : source.source;
+  bool reached = at.indirection == IND_MEMORY && (pointed ? at.reg == REG_X || at.reg == REG_Y : at.reg == REG_STACK_SLOT);
+  if (!reached || (at.flags & LOC_FAR) != 0 || (at.space & (SYM_FAR | SYM_EEPROM)) != 0 ||
+      !is_bitfield_type(at.type) || bit_width(at.type) != 1) {
+    restore_gen_state(g, outer);
+    return 0;
+  }
   unsigned code = type_code(at.type);
   unsigned bytes = code == TYPE_BITS8 ? 1 : code == TYPE_BITS16 ? 2 : 4;
   unsigned offset = bit_offset(at.type);
@@ -374,14 +394,13 @@ RegisterSet stack_bit_source(Generator& g, TreeNode& node, const BitPlace& desti
     }
     text += (node.op == OP_AND_ASSIGN ? "; bres " : "; bset ") + to;
   }
-  GenState snapshot;
-  save_gen_state(g, snapshot);
-  if (!expand_template(g, holder, text, free)) {
-    restore_gen_state(g, snapshot);
+  if (!expand_template(g, holder, text, after)) {
+    restore_gen_state(g, outer);
     return 0;
   }
   g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
   node.result = Location{};
+  // The pointer is used up.
   return free;
 }
 
@@ -397,7 +416,7 @@ RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, Reg
   if (!assign && !or_assign && node.op != OP_AND_ASSIGN) return 0;
   std::optional<BitPlace> destination = direct_bit_place(*node.left, or_assign);
   if (!destination) return 0;
-  const TreeNode* source = node.right;
+  TreeNode* source = node.right;
   // The low bit of ~b is !b: a one-bit field keeps only that bit (so does
   // the and of a bit object), but a bit object set to ~b is set (~b is
   // never 0) and a whole char or int would take the other bits too.
