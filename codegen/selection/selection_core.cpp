@@ -14,6 +14,7 @@
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/selection_hooks.h"
+#include "codegen/selection/long_shifts.h"
 #include "codegen/selection/special_patterns.h"
 #include "codegen/selection/templates.h"
 #include "codegen/trees/operators.h"
@@ -680,6 +681,7 @@ RegisterSet gen_shift_left(Generator& g, TreeNode& node, std::uint16_t want, Reg
     right.source.offset = count;
     if (f != 0) return f;
   }
+  if (RegisterSet f = gen_long_shift(g, node, want, free); f != 0) return f;
   return gen_by_table(g, node, want, free, nullptr);
 }
 
@@ -774,7 +776,10 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_shift_left(g, node, want, free);
   } else if (op == OP_OR) {
     after = gen_byte_merge(g, node, want, free);
+    if (after == 0) after = gen_long_rotate(g, node, want, free);
     if (after == 0) after = gen_by_table(g, node, want, free, nullptr);
+  } else if (op == OP_XOR && (after = gen_long_rotate(g, node, want, free)) != 0) {
+  } else if (op == OP_SHR && (after = gen_long_shift(g, node, want, free)) != 0) {
   } else if (op == OP_SHR) {
     TypeWord own = node.source.type;
     TypeWord left_type = node.left->source.type;

@@ -1,0 +1,24 @@
+// Long shifts by a constant count and long rotates, written out in line:
+// the value is loaded with its high word in X and its low word in Y, moved
+// by whole bytes with rlwa/rrwa (or by words with ldw/exgw), then shifted
+// bit by bit with the word shifts through the carry, and stored in c_lreg.
+// Tried by gen_node before the code table, whose rows call the shift
+// routines for these counts. Each returns the free set, or 0 (leaving no
+// text) when it does not apply.
+#pragma once
+
+#include <cstdint>
+
+#include "codegen/trees/tree_node.h"
+
+namespace codegen {
+
+class Generator;
+
+// "<<" or ">>" of a long by a constant 1 to 31.
+RegisterSet gen_long_shift(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+// "|" or "^" of (x << n) and (x >> (32 - n)), x the same unsigned long on
+// both sides (either order): x rotated left by n.
+RegisterSet gen_long_rotate(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+
+}  // namespace codegen
