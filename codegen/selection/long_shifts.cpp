@@ -1,6 +1,6 @@
 #include "codegen/selection/long_shifts.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "codegen/generator.h"
@@ -158,11 +158,76 @@ bool plain_memory_leaf(const TreeNode& node) {
 
 constexpr RegisterSet WORK_REGISTERS = SET_A | SET_X | SET_Y;
 
-// Places value (in memory where it can be read in place, else in c_lreg),
-// then runs steps over it in X:Y and leaves the result in c_lreg.
-RegisterSet gen_in_xy(Generator& g, TreeNode& node, TreeNode& value, const std::string& steps, std::uint16_t want,
+// What gen_in_xy does: load value into X:Y, run steps, then combine other
+// (a long in near memory or a stack slot) byte by byte with and, or or xor
+// (N digit '1', '3', '4').
+struct XyPlan {
+  TreeNode* value = nullptr;
+  std::string steps;
+  TreeNode* other = nullptr;
+  char digit = 0;
+};
+
+std::optional<XyPlan> plan_shift(const TreeNode& node) {
+  if (node.op != OP_SHL && node.op != OP_SHR) return std::nullopt;
+  TreeNode& value = *node.left;
+  int count = constant_count(*node.right);
+  if (count == 0 || !is_long_code(type_code(node.source.type)) || !is_long_code(type_code(value.source.type)))
+    return std::nullopt;
+  // By one bit c_lreg shifts in place in fewer bytes than through X and Y.
+  if (count == 1 && !plain_memory_leaf(value)) return std::nullopt;
+  bool is_signed = type_code(value.source.type) == TYPE_LONG;
+  return XyPlan{&value, node.op == OP_SHL ? shift_left_steps(count) : shift_right_steps(is_signed, count)};
+}
+
+std::optional<XyPlan> plan_rotate(const Generator& g, const TreeNode& node) {
+  if ((node.op != OP_OR && node.op != OP_XOR) || type_code(node.source.type) != TYPE_ULONG) return std::nullopt;
+  TreeNode* up = node.left;
+  TreeNode* down = node.right;
+  if (up->op != OP_SHL) std::swap(up, down);
+  if (up->op != OP_SHL || down->op != OP_SHR) return std::nullopt;
+  int count = constant_count(*up->right);
+  if (count == 0 || constant_count(*down->right) != 32 - count) return std::nullopt;
+  TreeNode& value = *up->left;
+  if (type_code(value.source.type) != TYPE_ULONG || type_code(down->left->source.type) != TYPE_ULONG ||
+      !value.is_leaf() || !same_tree(g, value, *down->left) || (value.source.flags & SYM_VOLATILE) != 0)
+    return std::nullopt;
+  return XyPlan{&value, rotate_steps(count)};
+}
+
+// A shift or rotate, or one of them combined with a long in memory.
+std::optional<XyPlan> plan_xy(const Generator& g, const TreeNode& node) {
+  if (auto plan = plan_rotate(g, node)) return plan;
+  if (auto plan = plan_shift(node)) return plan;
+  char digit = node.op == OP_AND ? '1' : node.op == OP_OR ? '3' : node.op == OP_XOR ? '4' : 0;
+  if (digit == 0 || !is_long_code(type_code(node.source.type))) return std::nullopt;
+  for (TreeNode* other : {node.right, node.left}) {
+    TreeNode* inner = other == node.right ? node.left : node.right;
+    if (!plain_memory_leaf(*other) || !is_long_code(type_code(other->source.type))) continue;
+    auto plan = plan_rotate(g, *inner);
+    if (!plan) plan = plan_shift(*inner);
+    if (!plan) continue;
+    plan->other = other;
+    plan->digit = digit;
+    return plan;
+  }
+  return std::nullopt;
+}
+
+// The text that combines the word in X (high) and Y (low) with other (the
+// right operand of the template) byte by byte.
+std::string combine_text(char digit) {
+  std::string n = std::string("N") + digit + "BB";
+  return "MBa,xl;" + n + "VR;MBxl,a;MBa,xh;" + n + "R;MBxh,a;MBa,yl;" + n + "UVR;MByl,a;MBa,yh;" + n +
+         "UR;MByh,a";
+}
+
+// Runs plan and stores the result in destination (a long leaf in near
+// memory or a stack slot) or, without one, in c_lreg.
+RegisterSet gen_in_xy(Generator& g, TreeNode& node, const XyPlan& plan, TreeNode* destination, std::uint16_t want,
                       RegisterSet free) {
   if ((free & WORK_REGISTERS) != WORK_REGISTERS) return 0;
+  TreeNode& value = *plan.value;
   bool is_signed = type_code(value.source.type) == TYPE_LONG;
   TreeNode count;
   count.op = OP_LEAF;
@@ -177,21 +242,45 @@ RegisterSet gen_in_xy(Generator& g, TreeNode& node, TreeNode& value, const std::
   CodeRow row = make_row(in_memory ? (is_signed ? 0x86 : 0x88) : (is_signed ? 0x46 : 0x48), 0x0F, 0x00, "");
   GenState snapshot;
   save_gen_state(g, snapshot);
+  auto fail = [&] {
+    restore_gen_state(g, snapshot);
+    return RegisterSet{0};
+  };
   RegisterSet after = gen_by_table(g, place, static_cast<std::uint16_t>(want & WANT_CONSUMABLE), free, &row);
+  if (after == 0) return fail();
   const Location& at = value.result;
   bool in_lreg = at.reg == REG_C_LREG && at.indirection == IND_VALUE;
-  if (after == 0 || (after & WORK_REGISTERS) != WORK_REGISTERS || !(in_lreg || loadable_in_place(at)) ||
-      (!in_lreg && (after & SET_C_LREG) == 0)) {
-    restore_gen_state(g, snapshot);
-    return 0;
+  if ((after & WORK_REGISTERS) != WORK_REGISTERS || !(in_lreg || loadable_in_place(at)) ||
+      (destination == nullptr && !in_lreg && (after & SET_C_LREG) == 0))
+    return fail();
+  // The other operand and the destination are plain leaves: generating them
+  // only sets their places.
+  for (TreeNode* leaf : {plan.other, destination}) {
+    if (leaf == nullptr) continue;
+    if (gen_node(g, *leaf, static_cast<std::uint16_t>(MODE_DIRECT | MODE_STACK), after, 0) != after ||
+        !loadable_in_place(leaf->result))
+      return fail();
   }
-  std::string text = "MWx,L;MWy,UL;" + steps + ";MWc~lreg,x;MWc~lreg+2,y";
-  if (!expand_template(g, place, text, after)) {
-    restore_gen_state(g, snapshot);
-    return 0;
+  std::string text = "MWx,L;MWy,UL";
+  if (!plan.steps.empty()) text += ";" + plan.steps;
+  if (plan.other != nullptr) {
+    place.right = plan.other;
+    text += ";" + combine_text(plan.digit);
+  }
+  if (!expand_template(g, place, text, after)) return fail();
+  if (destination != nullptr) {
+    place.right = destination;
+    if (!expand_template(g, place, "MWR,x;MWUR,y", after)) return fail();
+  } else if (!expand_template(g, place, "MWc~lreg,x;MWc~lreg+2,y", after)) {
+    return fail();
   }
   CurrentFunction& f = g.function;
-  f.intact_registers &= static_cast<RegisterSet>(~(WORK_REGISTERS | SET_C_LREG));
+  f.intact_registers &= static_cast<RegisterSet>(~WORK_REGISTERS);
+  if (destination != nullptr) {
+    node.result = destination->result;
+    return static_cast<RegisterSet>(in_lreg ? after | SET_C_LREG : after);
+  }
+  f.intact_registers &= static_cast<RegisterSet>(~SET_C_LREG);
   g.run.pseudo_registers_used |= PSEUDO_C_LREG;
   node.result = Location{};
   node.result.type = node.source.type;
@@ -202,32 +291,18 @@ RegisterSet gen_in_xy(Generator& g, TreeNode& node, TreeNode& value, const std::
 
 }  // namespace
 
-RegisterSet gen_long_shift(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
-  TreeNode& value = *node.left;
-  int count = constant_count(*node.right);
-  unsigned code = type_code(node.source.type);
-  if (count == 0 || !is_long_code(code) || !is_long_code(type_code(value.source.type))) return 0;
-  bool left = node.op == OP_SHL;
-  // By one bit c_lreg shifts in place in fewer bytes than through X and Y.
-  if (count == 1 && !plain_memory_leaf(value)) return 0;
-  std::string steps =
-      left ? shift_left_steps(count) : shift_right_steps(type_code(value.source.type) == TYPE_LONG, count);
-  return gen_in_xy(g, node, value, steps, want, free);
+RegisterSet gen_long_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  auto plan = plan_xy(g, node);
+  return plan ? gen_in_xy(g, node, *plan, nullptr, want, free) : 0;
 }
 
-RegisterSet gen_long_rotate(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
-  if (type_code(node.source.type) != TYPE_ULONG) return 0;
-  TreeNode* up = node.left;
-  TreeNode* down = node.right;
-  if (up->op != OP_SHL) std::swap(up, down);
-  if (up->op != OP_SHL || down->op != OP_SHR) return 0;
-  int count = constant_count(*up->right);
-  if (count == 0 || constant_count(*down->right) != 32 - count) return 0;
-  TreeNode& value = *up->left;
-  if (type_code(value.source.type) != TYPE_ULONG || type_code(down->left->source.type) != TYPE_ULONG ||
-      !same_tree(g, value, *down->left) || !value.is_leaf() || (value.source.flags & SYM_VOLATILE) != 0)
+RegisterSet gen_long_assign_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  TreeNode& destination = *node.left;
+  if ((want & WANT_VOID) == 0 || !is_long_code(type_code(node.source.type)) || !plain_memory_leaf(destination) ||
+      !is_long_code(type_code(destination.source.type)) || (destination.source.flags & SYM_EEPROM) != 0)
     return 0;
-  return gen_in_xy(g, node, value, rotate_steps(count), want, free);
+  auto plan = plan_xy(g, *node.right);
+  return plan ? gen_in_xy(g, node, *plan, &destination, want, free) : 0;
 }
 
 }  // namespace codegen

@@ -15,10 +15,13 @@ namespace codegen {
 
 class Generator;
 
-// "<<" or ">>" of a long by a constant 1 to 31.
-RegisterSet gen_long_shift(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
-// "|" or "^" of (x << n) and (x >> (32 - n)), x the same unsigned long on
-// both sides (either order): x rotated left by n.
-RegisterSet gen_long_rotate(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+// "<<" or ">>" of a long by a constant 1 to 31; "|" or "^" of (x << n) and
+// (x >> (32 - n)), x the same unsigned long on both sides (either order),
+// which rotates x left by n; either of them and-ed, or-ed or xor-ed with a
+// long in near memory or a stack slot. The result goes to c_lreg.
+RegisterSet gen_long_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+// An assignment, value not wanted, of what gen_long_xy takes to a long in
+// near memory or a stack slot: stored from X and Y without c_lreg.
+RegisterSet gen_long_assign_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
 
 }  // namespace codegen

@@ -681,7 +681,7 @@ RegisterSet gen_shift_left(Generator& g, TreeNode& node, std::uint16_t want, Reg
     right.source.offset = count;
     if (f != 0) return f;
   }
-  if (RegisterSet f = gen_long_shift(g, node, want, free); f != 0) return f;
+  if (RegisterSet f = gen_long_xy(g, node, want, free); f != 0) return f;
   return gen_by_table(g, node, want, free, nullptr);
 }
 
@@ -765,6 +765,7 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
       node.result = value.result;
       node.need |= static_cast<std::uint16_t>(value.need & NEED_HOLDS_RESULT);
     }
+  } else if (op == OP_ASSIGN && (after = gen_long_assign_xy(g, node, want, free)) != 0) {
   } else if (op == OP_ASSIGN || op == OP_AND_ASSIGN || op == OP_OR_ASSIGN) {
     after = gen_single_bit(g, node, want, free);
     if (after == 0) after = gen_bit_from_condition(g, node, want, free);
@@ -776,10 +777,9 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_shift_left(g, node, want, free);
   } else if (op == OP_OR) {
     after = gen_byte_merge(g, node, want, free);
-    if (after == 0) after = gen_long_rotate(g, node, want, free);
+    if (after == 0) after = gen_long_xy(g, node, want, free);
     if (after == 0) after = gen_by_table(g, node, want, free, nullptr);
-  } else if (op == OP_XOR && (after = gen_long_rotate(g, node, want, free)) != 0) {
-  } else if (op == OP_SHR && (after = gen_long_shift(g, node, want, free)) != 0) {
+  } else if ((op == OP_XOR || op == OP_AND || op == OP_SHR) && (after = gen_long_xy(g, node, want, free)) != 0) {
   } else if (op == OP_SHR) {
     TypeWord own = node.source.type;
     TypeWord left_type = node.left->source.type;

@@ -5,6 +5,7 @@
 
 u32 g_u;
 s32 g_s;
+u32 g_t;
 
 static const u32 values[] = {0, 1, 0x7FFFFFFFUL, 0x80000000UL, 0xFFFFFFFFUL, 0x12345678UL, 0x89ABCDEFUL};
 
@@ -23,16 +24,24 @@ static const u32 values[] = {0, 1, 0x7FFFFFFFUL, 0x80000000UL, 0xFFFFFFFFUL, 0x1
     fold((g_u + l_u) << n);                      \
     fold(ROTATE_LEFT(g_u, n));                   \
     fold(ROTATE_RIGHT(l_u, n));                  \
-    fold(ROTATE_XOR(g_u, n));
+    fold(ROTATE_XOR(g_u, n));                    \
+    t = ROTATE_LEFT(g_u, n) & l_u;               \
+    fold(t);                                     \
+    g_t = (l_u >> n) | g_u;                      \
+    fold(g_t);                                   \
+    g_t = g_u ^ (u32)(l_s << n);                 \
+    fold(g_t);
 
 static void counts_low(u32 l_u, s32 l_s)
 {
+    u32 t;
     COUNT(1) COUNT(2) COUNT(3) COUNT(4) COUNT(5) COUNT(6) COUNT(7) COUNT(8)
     COUNT(9) COUNT(11) COUNT(12) COUNT(13) COUNT(15)
 }
 
 static void counts_high(u32 l_u, s32 l_s)
 {
+    u32 t;
     COUNT(16) COUNT(17) COUNT(19) COUNT(20) COUNT(23) COUNT(24) COUNT(25)
     COUNT(27) COUNT(28) COUNT(29) COUNT(31)
 }
