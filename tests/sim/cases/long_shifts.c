@@ -1,4 +1,4 @@
-/* Longs shifted and rotated by every constant count: globals and locals
+/* Longs shifted and rotated by constant counts: globals and locals
    read in place, values computed first, signed and unsigned, and the
    rotate written both ways round, for the edge values of both types. */
 #include "corpus.h"
