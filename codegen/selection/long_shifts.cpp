@@ -14,126 +14,140 @@ namespace codegen {
 
 namespace {
 
-// Template pieces over a long with its high word in X and its low word in
-// Y. A is free to use.
-//
-// One bit: the word shifts chained through the carry.
-constexpr const char* LEFT_1 = "D4Wy;D5Wx";           // sllw y; rlcw x
-constexpr const char* RIGHT_1 = "D2Wx;D3Wy";          // srlw x; rrcw y
-constexpr const char* SIGNED_RIGHT_1 = "D1Wx;D3Wy";   // sraw x; rrcw y
-// A rotate takes the bit that leaves one end into the carry first.
-constexpr const char* ROTATE_LEFT_1 = "MBa,xh;D5Ba;D5Wy;D5Wx";
-constexpr const char* ROTATE_RIGHT_1 = "MBa,yl;D3Ba;D3Wx;D3Wy";
+// Template pieces over a long held in X and Y, each with its size in bytes
+// (a Y instruction takes a prefix byte). Most pieces hold the high word in
+// X; the rotates may hold it in Y instead, where their right steps are
+// shorter.
+struct Steps {
+  std::string text;
+  int bytes = 0;
+  bool high_in_y = false;
+
+  Steps& then(const std::string& more, int more_bytes) {
+    if (!more.empty()) text += text.empty() ? more : ";" + more;
+    bytes += more_bytes;
+    return *this;
+  }
+  Steps& times(const std::string& step, int step_bytes, int n) {
+    for (int i = 0; i < n; ++i) then(step, step_bytes);
+    return *this;
+  }
+  // n steps unrolled, or as a loop counted in A when that is shorter by
+  // more than a step (a loop costs three jumps' worth of cycles a step).
+  Steps& steps(const std::string& step, int step_bytes, int n) {
+    constexpr int LOOP_BYTES = 5;  // ld a,#n; dec a; jrne
+    if (n * step_bytes <= step_bytes + LOOP_BYTES + step_bytes) return times(step, step_bytes, n);
+    return then("MBa,#I" + std::to_string(n) + ";T:" + step + ";F4Ba; jrne T", step_bytes + LOOP_BYTES);
+  }
+};
+
+// One bit: the word shifts chained through the carry (high word in X).
+constexpr const char* LEFT_1 = "D4Wy;D5Wx";          // sllw y; rlcw x
+constexpr const char* RIGHT_1 = "D2Wx;D3Wy";         // srlw x; rrcw y
+constexpr const char* SIGNED_RIGHT_1 = "D1Wx;D3Wy";  // sraw x; rrcw y
 // A byte: rlwa/rrwa pass each byte to its neighbour through A, so A's byte
 // enters at one end and the byte that leaves the other end stays in A.
 constexpr const char* LEFT_8 = "QBa;Aly,a;Alx,a";
 constexpr const char* RIGHT_8 = "QBa;Arx,a;Ary,a";
-constexpr const char* ROTATE_LEFT_8 = "MBa,xh;Aly,a;Alx,a";
-constexpr const char* ROTATE_RIGHT_8 = "MBa,yl;Arx,a;Ary,a";
 // A holding a byte whose top bit is the sign becomes 0 or 0xFF (clr keeps
 // the carry that sll took from the sign).
 constexpr const char* SIGN_OF_A = "D4Ba;QBa; sbc a,#I0";
+constexpr int SIGN_OF_A_BYTES = 4;
 
-// More bit steps than this run as a loop counted in A (except the rotate,
-// which needs A in each step; its steps are at most four by the choice of
-// byte moves).
-constexpr int UNROLLED_STEPS = 3;
-
-std::string repeat(const char* step, int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) {
-    if (!text.empty()) text += ';';
-    text += step;
-  }
-  return text;
-}
-
-std::string join(const std::string& a, const std::string& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return a + ";" + b;
-}
-
-// n bit steps, unrolled or as a loop counted in A.
-std::string bit_steps(const char* step, int n, int unrolled) {
-  if (n <= unrolled) return repeat(step, n);
-  return "MBa,#I" + std::to_string(n) + ";T:" + step + ";F4Ba; jrne T";
-}
-
-std::string shift_left_steps(int count) {
+Steps shift_left_steps(int count) {
+  Steps s;
   if (count >= 16) {
-    // The low word becomes the high one; then X alone shifts (sllw x is one
-    // byte, so a few more steps stay unrolled).
-    std::string text = "MWx,y;QWy";
+    // The low word becomes the high one; then X alone shifts.
+    s.then("MWx,y;QWy", 3);
     int rest = count - 16;
     if (rest >= 8) {
-      text += ";Z2Wx;QBa;MBxl,a";  // swapw x; clr a; ld xl,a
+      s.then("Z2Wx;QBa;MBxl,a", 3);  // swapw x; clr a; ld xl,a
       rest -= 8;
     }
-    return join(text, bit_steps("D4Wx", rest, 5));
+    return s.steps("D4Wx", 1, rest);
   }
-  std::string text;
   int rest = count;
   if (rest >= 8) {
-    text = LEFT_8;
+    s.then(LEFT_8, 4);
     rest -= 8;
   }
-  return join(text, bit_steps(LEFT_1, rest, UNROLLED_STEPS));
+  return s.steps(LEFT_1, 3, rest);
 }
 
-std::string shift_right_steps(bool is_signed, int count) {
+Steps shift_right_steps(bool is_signed, int count) {
+  Steps s;
   if (count >= 16) {
-    std::string text = "MWy,x";
+    s.then("MWy,x", 2);
     int rest = count - 16;
     if (is_signed) {
       // X becomes the sign word; later steps need Y alone, since sraw y keeps
       // the sign that X repeats.
-      text += ";MBa,xh;" + std::string(SIGN_OF_A) + ";MBxl,a;MBxh,a";
-      if (rest >= 8) {
-        text += ";MBa,yh;MByl,a;MBa,xl;MByh,a";
-        rest -= 8;
-      }
-      return join(text, bit_steps("D1Wy", rest, UNROLLED_STEPS));
+      s.then("MBa,xh;" + std::string(SIGN_OF_A) + ";MBxl,a;MBxh,a", 3 + SIGN_OF_A_BYTES);
+      return s.steps("D1Wy", 2, rest);
     }
-    text += ";QWx";
+    s.then("QWx", 1);
     if (rest >= 8) {
-      text += ";Z2Wy;QBa;MByh,a";  // swapw y; clr a; ld yh,a
+      s.then("Z2Wy;QBa;MByh,a", 5);  // swapw y; clr a; ld yh,a
       rest -= 8;
     }
-    return join(text, bit_steps("D2Wy", rest, UNROLLED_STEPS));
+    return s.steps("D2Wy", 2, rest);
   }
-  std::string text;
   int rest = count;
   if (rest >= 8) {
-    text = is_signed ? "MBa,xh;" + std::string(SIGN_OF_A) + ";Arx,a;Ary,a" : RIGHT_8;
+    if (is_signed) s.then("MBa,xh;" + std::string(SIGN_OF_A) + ";Arx,a;Ary,a", 4 + SIGN_OF_A_BYTES);
+    else s.then(RIGHT_8, 4);
     rest -= 8;
   }
-  return join(text, bit_steps(is_signed ? SIGNED_RIGHT_1 : RIGHT_1, rest, UNROLLED_STEPS));
+  return s.steps(is_signed ? SIGNED_RIGHT_1 : RIGHT_1, 3, rest);
 }
 
 // Left by count: the byte rotation nearest to count (0, 8, 16, 24 or 32
-// bits, by the bytes it takes), then single bits the rest of the way in
-// either direction.
-std::string rotate_steps(int count) {
-  struct Base {
-    int bits;
-    int bytes;
-    const char* text;
+// bits), then single bits the rest of the way in either direction, with
+// the high word in X or in Y, whichever is shorter. A rotate takes the bit
+// that leaves one end into the carry first.
+Steps rotate_steps(int count) {
+  struct Layout {
+    bool high_in_y;
+    const char* left_8;
+    int left_8_bytes;
+    const char* right_8;
+    int right_8_bytes;
+    const char* left_1;
+    int left_1_bytes;
+    const char* right_1;
+    int right_1_bytes;
   };
-  static constexpr Base BASES[] = {
-      {0, 0, ""}, {8, 4, ROTATE_LEFT_8}, {16, 1, "AWx,y"}, {24, 5, ROTATE_RIGHT_8}, {32, 0, ""}};
-  const Base* best = nullptr;
-  int best_cost = 0;
-  for (const Base& base : BASES) {
-    int rest = count - base.bits;
-    int cost = base.bytes + (rest >= 0 ? 5 * rest : -6 * rest);
-    if (best == nullptr || cost < best_cost) {
-      best = &base;
-      best_cost = cost;
+  static constexpr Layout LAYOUTS[] = {
+      {false, "MBa,xh;Aly,a;Alx,a", 4, "MBa,yl;Arx,a;Ary,a", 5, "MBa,xh;D5Ba;D5Wy;D5Wx", 5,
+       "MBa,yl;D3Ba;D3Wx;D3Wy", 6},
+      {true, "MBa,yh;Alx,a;Aly,a", 5, "MBa,xl;Ary,a;Arx,a", 4, "MBa,yh;D5Ba;D5Wx;D5Wy", 6,
+       "MBa,xl;D3Ba;D3Wy;D3Wx", 5},
+  };
+  Steps best;
+  bool found = false;
+  for (const Layout& layout : LAYOUTS) {
+    struct Base {
+      int bits;
+      const char* text;
+      int bytes;
+    };
+    const Base bases[] = {{0, "", 0},
+                          {8, layout.left_8, layout.left_8_bytes},
+                          {16, "AWx,y", 1},
+                          {24, layout.right_8, layout.right_8_bytes},
+                          {32, "", 0}};
+    for (const Base& base : bases) {
+      int rest = count - base.bits;
+      Steps s;
+      s.high_in_y = layout.high_in_y;
+      s.then(base.text, base.bytes);
+      if (rest >= 0) s.times(layout.left_1, layout.left_1_bytes, rest);
+      else s.times(layout.right_1, layout.right_1_bytes, -rest);
+      if (!found || s.bytes < best.bytes) best = s;
+      found = true;
     }
   }
-  int rest = count - best->bits;
-  return join(best->text, rest >= 0 ? repeat(ROTATE_LEFT_1, rest) : repeat(ROTATE_RIGHT_1, -rest));
+  return best;
 }
 
 bool is_long_code(unsigned code) { return code == TYPE_LONG || code == TYPE_ULONG; }
@@ -158,12 +172,13 @@ bool plain_memory_leaf(const TreeNode& node) {
 
 constexpr RegisterSet WORK_REGISTERS = SET_A | SET_X | SET_Y;
 
-// What gen_in_xy does: load value into X:Y, run steps, then combine other
-// (a long in near memory or a stack slot) byte by byte with and, or or xor
-// (N digit '1', '3', '4').
+// What gen_in_xy does: load value into X and Y, run steps, then combine
+// other (a long in near memory or a stack slot) byte by byte with and, or
+// or xor (N digit '1', '3', '4').
 struct XyPlan {
   TreeNode* value = nullptr;
-  std::string steps;
+  Steps steps;
+  bool rotate = false;
   TreeNode* other = nullptr;
   char digit = 0;
 };
@@ -174,8 +189,6 @@ std::optional<XyPlan> plan_shift(const TreeNode& node) {
   int count = constant_count(*node.right);
   if (count == 0 || !is_long_code(type_code(node.source.type)) || !is_long_code(type_code(value.source.type)))
     return std::nullopt;
-  // By one bit c_lreg shifts in place in fewer bytes than through X and Y.
-  if (count == 1 && !plain_memory_leaf(value)) return std::nullopt;
   bool is_signed = type_code(value.source.type) == TYPE_LONG;
   return XyPlan{&value, node.op == OP_SHL ? shift_left_steps(count) : shift_right_steps(is_signed, count)};
 }
@@ -192,7 +205,7 @@ std::optional<XyPlan> plan_rotate(const Generator& g, const TreeNode& node) {
   if (type_code(value.source.type) != TYPE_ULONG || type_code(down->left->source.type) != TYPE_ULONG ||
       !value.is_leaf() || !same_tree(g, value, *down->left) || (value.source.flags & SYM_VOLATILE) != 0)
     return std::nullopt;
-  return XyPlan{&value, rotate_steps(count)};
+  return XyPlan{&value, rotate_steps(count), true};
 }
 
 // A shift or rotate, or one of them combined with a long in memory.
@@ -214,12 +227,49 @@ std::optional<XyPlan> plan_xy(const Generator& g, const TreeNode& node) {
   return std::nullopt;
 }
 
-// The text that combines the word in X (high) and Y (low) with other (the
-// right operand of the template) byte by byte.
-std::string combine_text(char digit) {
+// Sizes of the two ways of doing a plan. In line: a long leaf's words
+// loaded into or stored from X and Y (c_lreg's when there is no leaf).
+// Through the run-time routines: the value brought to c_lreg (c_ltor with
+// its address, a stack slot's words through X), the routine called with
+// the count in A, the other operand's address given to its routine (ldw
+// x,#name, or ldw x,sp and addw x,#offset), and the result stored (c_rtol,
+// or through X into a stack slot).
+bool on_stack(const TreeNode& leaf) { return leaf.source.reg == REG_STACK_SLOT; }
+int words_bytes(const TreeNode* leaf) {
+  if (leaf == nullptr) return 5;
+  if (on_stack(*leaf)) return 4;
+  return (leaf->source.flags & LOC_TINY) != 0 ? 5 : 7;
+}
+constexpr int CALL_BYTES = 3;
+int to_lreg_bytes(const TreeNode& leaf) { return on_stack(leaf) ? 9 : 3 + CALL_BYTES; }
+int operand_call_bytes(const TreeNode& leaf) { return (on_stack(leaf) ? 4 : 3) + CALL_BYTES; }
+int from_lreg_bytes(const TreeNode& leaf) { return on_stack(leaf) ? 8 : 3 + CALL_BYTES; }
+constexpr int COMBINE_BYTES = 17;  // eight in X, exgw, eight in X again
+
+// Written out only when that is no longer than the run-time calls it
+// replaces (the rotate always is): the code's size is what is short.
+bool pays_in_line(const XyPlan& plan, const TreeNode* destination) {
+  if (plan.rotate) return true;
+  bool in_memory = plain_memory_leaf(*plan.value);
+  int in_line = (in_memory ? words_bytes(plan.value) : 5) + plan.steps.bytes + words_bytes(destination);
+  int calls = (in_memory ? to_lreg_bytes(*plan.value) : 0) + 2 + CALL_BYTES;
+  if (plan.other != nullptr) {
+    in_line += COMBINE_BYTES;
+    calls += operand_call_bytes(*plan.other);
+  }
+  if (destination != nullptr) calls += from_lreg_bytes(*destination);
+  return in_line <= calls;
+}
+
+// The text that combines the long in X and Y with other (the right operand
+// of the template) byte by byte: X's word, then Y's through exgw, which
+// leaves the words exchanged.
+std::string combine_text(char digit, bool high_in_y) {
   std::string n = std::string("N") + digit + "BB";
-  return "MBa,xl;" + n + "VR;MBxl,a;MBa,xh;" + n + "R;MBxh,a;MBa,yl;" + n + "UVR;MByl,a;MBa,yh;" + n +
-         "UR;MByh,a";
+  auto word = [&](const char* high, const char* low) {
+    return "MBa,xl;" + n + low + "R;MBxl,a;MBa,xh;" + n + high + "R;MBxh,a";
+  };
+  return high_in_y ? word("U", "UV") + ";AWx,y;" + word("", "V") : word("", "V") + ";AWx,y;" + word("U", "UV");
 }
 
 // Runs plan and stores the result in destination (a long leaf in near
@@ -261,17 +311,20 @@ RegisterSet gen_in_xy(Generator& g, TreeNode& node, const XyPlan& plan, TreeNode
         !loadable_in_place(leaf->result))
       return fail();
   }
-  std::string text = "MWx,L;MWy,UL";
-  if (!plan.steps.empty()) text += ";" + plan.steps;
+  bool high_in_y = plan.steps.high_in_y;
+  std::string text = high_in_y ? "MWy,L;MWx,UL" : "MWx,L;MWy,UL";
+  if (!plan.steps.text.empty()) text += ";" + plan.steps.text;
   if (plan.other != nullptr) {
     place.right = plan.other;
-    text += ";" + combine_text(plan.digit);
+    text += ";" + combine_text(plan.digit, high_in_y);
+    high_in_y = !high_in_y;
   }
   if (!expand_template(g, place, text, after)) return fail();
   if (destination != nullptr) {
     place.right = destination;
-    if (!expand_template(g, place, "MWR,x;MWUR,y", after)) return fail();
-  } else if (!expand_template(g, place, "MWc~lreg,x;MWc~lreg+2,y", after)) {
+    if (!expand_template(g, place, high_in_y ? "MWR,y;MWUR,x" : "MWR,x;MWUR,y", after)) return fail();
+  } else if (!expand_template(g, place, high_in_y ? "MWc~lreg,y;MWc~lreg+2,x" : "MWc~lreg,x;MWc~lreg+2,y",
+                              after)) {
     return fail();
   }
   CurrentFunction& f = g.function;
@@ -293,7 +346,7 @@ RegisterSet gen_in_xy(Generator& g, TreeNode& node, const XyPlan& plan, TreeNode
 
 RegisterSet gen_long_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   auto plan = plan_xy(g, node);
-  return plan ? gen_in_xy(g, node, *plan, nullptr, want, free) : 0;
+  return plan && pays_in_line(*plan, nullptr) ? gen_in_xy(g, node, *plan, nullptr, want, free) : 0;
 }
 
 RegisterSet gen_long_assign_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
@@ -302,7 +355,7 @@ RegisterSet gen_long_assign_xy(Generator& g, TreeNode& node, std::uint16_t want,
       !is_long_code(type_code(destination.source.type)) || (destination.source.flags & SYM_EEPROM) != 0)
     return 0;
   auto plan = plan_xy(g, *node.right);
-  return plan ? gen_in_xy(g, node, *plan, &destination, want, free) : 0;
+  return plan && pays_in_line(*plan, &destination) ? gen_in_xy(g, node, *plan, &destination, want, free) : 0;
 }
 
 }  // namespace codegen

@@ -17,8 +17,18 @@ static const u32 values[] = {0, 1, 0x7FFFFFFFUL, 0x80000000UL, 0xFFFFFFFFUL, 0x1
     fold(g_u << n);                              \
     fold(g_u >> n);                              \
     fold((u32)(g_s >> n));                       \
+    t = l_u << n;                                \
+    fold(t);                                     \
+    t = l_u >> n;                                \
+    fold(t);                                     \
+    t = (u32)(l_s >> n);                         \
+    fold(t);                                     \
+    g_t = l_u << n;                              \
+    fold(g_t);                                   \
+    g_t = g_u >> n;                              \
+    fold(g_t);                                   \
+    fold(l_u >> n);                              \
     fold(l_u << n);                              \
-    fold((u32)(l_s >> n));                       \
     fold((g_u ^ l_u) >> n);                      \
     fold((u32)((g_s - l_s) >> n));               \
     fold((g_u + l_u) << n);                      \
@@ -36,14 +46,14 @@ static void counts_low(u32 l_u, s32 l_s)
 {
     u32 t;
     COUNT(1) COUNT(2) COUNT(3) COUNT(4) COUNT(5) COUNT(6) COUNT(7) COUNT(8)
-    COUNT(9) COUNT(11) COUNT(12) COUNT(13) COUNT(15)
+    COUNT(9) COUNT(10) COUNT(11) COUNT(12) COUNT(13) COUNT(14) COUNT(15)
 }
 
 static void counts_high(u32 l_u, s32 l_s)
 {
     u32 t;
-    COUNT(16) COUNT(17) COUNT(19) COUNT(20) COUNT(23) COUNT(24) COUNT(25)
-    COUNT(27) COUNT(28) COUNT(29) COUNT(31)
+    COUNT(16) COUNT(17) COUNT(18) COUNT(19) COUNT(20) COUNT(21) COUNT(22) COUNT(23) COUNT(24)
+    COUNT(25) COUNT(26) COUNT(27) COUNT(28) COUNT(29) COUNT(30) COUNT(31)
 }
 
 int main(void)
