@@ -208,8 +208,17 @@ std::optional<XyPlan> plan_rotate(const Generator& g, const TreeNode& node) {
   return XyPlan{&value, rotate_steps(count), true};
 }
 
+// Casts between the two long types looked through: the bits are the same.
+const TreeNode& under_long_casts(const TreeNode& node) {
+  const TreeNode* n = &node;
+  while (n->op == OP_CAST && is_long_code(type_code(n->source.type)) && is_long_code(type_code(n->left->source.type)))
+    n = n->left;
+  return *n;
+}
+
 // A shift or rotate, or one of them combined with a long in memory.
-std::optional<XyPlan> plan_xy(const Generator& g, const TreeNode& node) {
+std::optional<XyPlan> plan_xy(const Generator& g, const TreeNode& whole) {
+  const TreeNode& node = under_long_casts(whole);
   if (auto plan = plan_rotate(g, node)) return plan;
   if (auto plan = plan_shift(node)) return plan;
   char digit = node.op == OP_AND ? '1' : node.op == OP_OR ? '3' : node.op == OP_XOR ? '4' : 0;
@@ -217,8 +226,8 @@ std::optional<XyPlan> plan_xy(const Generator& g, const TreeNode& node) {
   for (TreeNode* other : {node.right, node.left}) {
     TreeNode* inner = other == node.right ? node.left : node.right;
     if (!plain_memory_leaf(*other) || !is_long_code(type_code(other->source.type))) continue;
-    auto plan = plan_rotate(g, *inner);
-    if (!plan) plan = plan_shift(*inner);
+    auto plan = plan_rotate(g, under_long_casts(*inner));
+    if (!plan) plan = plan_shift(under_long_casts(*inner));
     if (!plan) continue;
     plan->other = other;
     plan->digit = digit;
