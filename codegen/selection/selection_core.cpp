@@ -14,7 +14,7 @@
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/selection_hooks.h"
-#include "codegen/selection/long_shifts.h"
+#include "codegen/selection/long_in_line.h"
 #include "codegen/selection/special_patterns.h"
 #include "codegen/selection/templates.h"
 #include "codegen/trees/operators.h"
@@ -751,6 +751,9 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_cast(g, node, want, free, type);
   } else if (op == OP_INDIRECTION) {
     after = gen_indirection(g, node, want, free);
+  } else if ((op == OP_ADD_ASSIGN || op == OP_SUB_ASSIGN || op == OP_AND_ASSIGN || op == OP_OR_ASSIGN ||
+              op == OP_XOR_ASSIGN) &&
+             (after = gen_long_update_in_place(g, node, want, free)) != 0) {
   } else if (is_computed_assignment(op)) {
     std::uint16_t left_want = is_register_variable(*node.left) ? WANT_REGISTER : WANT_MEMORY;
     after = gen_assign(g, node, want, free, left_want);
@@ -803,6 +806,7 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_add(g, node, want, free);
   } else if (op == OP_MUL) {
     after = gen_multiply(g, node, want, free);
+  } else if (op == OP_COMPARE && (after = gen_long_compare_in_place(g, node, want, free)) != 0) {
   } else if (op == OP_COMPL || op == OP_NEGATION || op == OP_DIV || op == OP_MOD || op == OP_XOR ||
              op == OP_STRUCT_COPY || op == OP_COMPARE || op == OP_AND || op == OP_SUB) {
     after = gen_by_table(g, node, want, free, nullptr);

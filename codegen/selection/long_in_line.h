@@ -24,4 +24,12 @@ RegisterSet gen_long_xy(Generator& g, TreeNode& node, std::uint16_t want, Regist
 // near memory or a stack slot: stored from X and Y without c_lreg.
 RegisterSet gen_long_assign_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
 
+// A compare of a long in near memory or a stack slot with another or a
+// constant, the left operand read in place instead of loaded into c_lreg.
+RegisterSet gen_long_compare_in_place(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+// "+=", "-=", "&=", "|=", "^=" of a long in a stack slot with a long in
+// near memory or a stack slot, value not wanted: word by word through X
+// (the carry between) or byte by byte through A.
+RegisterSet gen_long_update_in_place(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+
 }  // namespace codegen

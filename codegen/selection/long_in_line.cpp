@@ -1,10 +1,11 @@
-#include "codegen/selection/long_shifts.h"
+#include "codegen/selection/long_in_line.h"
 
 #include <optional>
 #include <string>
 
 #include "codegen/generator.h"
 #include "codegen/selection/gen_state.h"
+#include "codegen/tables/code_table.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/special_patterns.h"
 #include "codegen/selection/templates.h"
@@ -365,6 +366,79 @@ RegisterSet gen_long_assign_xy(Generator& g, TreeNode& node, std::uint16_t want,
     return 0;
   auto plan = plan_xy(g, *node.right);
   return plan && pays_in_line(*plan, &destination) ? gen_in_xy(g, node, *plan, &destination, want, free) : 0;
+}
+
+namespace {
+
+// A long leaf that the instructions reach where it is and that may be read
+// in parts (not volatile).
+bool long_in_place(const TreeNode& node) {
+  return plain_memory_leaf(node) && is_long_code(type_code(node.source.type)) &&
+         (node.source.flags & SYM_VOLATILE) == 0;
+}
+
+}  // namespace
+
+RegisterSet gen_long_compare_in_place(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  TreeNode& left = *node.left;
+  TreeNode& right = *node.right;
+  bool constant = is_constant_node(right) && right.source.offset != 0;
+  if (!is_long_code(type_code(node.source.type)) || (free & SET_A) == 0 || !long_in_place(left) ||
+      !(constant || long_in_place(right)))
+    return 0;
+  // The handler of the compare with c_lreg takes the left operand in place
+  // too, and fails rather than call c_lcmp with it.
+  CodeRow row{0x88, static_cast<std::uint8_t>(constant ? 0x0F : 0x88), 0xBC, H_LONG_COMPARE_CALL, {}};
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  RegisterSet after = gen_by_table(g, node, want, free, &row);
+  if (after == 0) restore_gen_state(g, snapshot);
+  return after;
+}
+
+RegisterSet gen_long_update_in_place(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  TreeNode& left = *node.left;
+  TreeNode& right = *node.right;
+  const char* word_op = node.op == OP_ADD_ASSIGN ? "F1" : node.op == OP_SUB_ASSIGN ? "F2" : nullptr;
+  char digit = node.op == OP_AND_ASSIGN ? '1' : node.op == OP_OR_ASSIGN ? '3' : node.op == OP_XOR_ASSIGN ? '4' : 0;
+  // Through c_lreg a long in a stack slot is updated in line at a cost
+  // that the words through X (or the bytes through A) undercut; a long at
+  // a fixed address is updated by a shorter call.
+  if ((word_op == nullptr && digit == 0) || (want & WANT_VOID) == 0 || !is_long_code(type_code(node.source.type)) ||
+      !long_in_place(left) || !on_stack(left) || !long_in_place(right))
+    return 0;
+  RegisterSet needed = word_op != nullptr ? SET_X : SET_A;
+  if ((free & needed) == 0) return 0;
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  for (TreeNode* leaf : {&left, &right}) {
+    if (gen_node(g, *leaf, static_cast<std::uint16_t>(MODE_DIRECT | MODE_STACK), free, 0) != free ||
+        !loadable_in_place(leaf->result)) {
+      restore_gen_state(g, snapshot);
+      return 0;
+    }
+  }
+  std::string text;
+  if (word_op != nullptr) {
+    // The low words, then the high words with the carry: inc or dec of
+    // the high word first, which ldw leaves alone.
+    std::string op(word_op);
+    text = "MWx,UL;" + op + "Wx,UR;MWUL,x;MWx,L; jrnc T;" + (node.op == OP_ADD_ASSIGN ? "F3" : "F4") + "Wx;T:" + op +
+           "Wx,SR;MWL,x";
+  } else {
+    std::string n = std::string("N") + digit + "BB";
+    for (const char* byte : {"UV", "UH", "V", "H"}) {
+      if (!text.empty()) text += ';';
+      text += std::string("MBa,") + byte + "L;" + n + byte + "R;MB" + byte + "L,a";
+    }
+  }
+  if (!expand_template(g, node, text, free)) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  g.function.intact_registers &= static_cast<RegisterSet>(~needed);
+  node.result = left.result;
+  return free;
 }
 
 }  // namespace codegen
