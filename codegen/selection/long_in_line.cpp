@@ -175,7 +175,7 @@ constexpr RegisterSet WORK_REGISTERS = SET_A | SET_X | SET_Y;
 
 // What gen_in_xy does: load value into X and Y, run steps, then combine
 // other (a long in near memory or a stack slot) byte by byte with and, or
-// or xor (N digit '1', '3', '4').
+// or xor (N digit '1', '3', '4'), or word by word with add ('+').
 struct XyPlan {
   TreeNode* value = nullptr;
   Steps steps;
@@ -209,6 +209,20 @@ std::optional<XyPlan> plan_rotate(const Generator& g, const TreeNode& node) {
   return XyPlan{&value, rotate_steps(count), true};
 }
 
+char combine_digit(std::uint8_t op) {
+  switch (op) {
+    case OP_AND:
+    case OP_AND_ASSIGN: return '1';
+    case OP_OR:
+    case OP_OR_ASSIGN: return '3';
+    case OP_XOR:
+    case OP_XOR_ASSIGN: return '4';
+    case OP_ADD:
+    case OP_ADD_ASSIGN: return '+';
+    default: return 0;
+  }
+}
+
 // Casts between the two long types looked through: the bits are the same.
 const TreeNode& under_long_casts(const TreeNode& node) {
   const TreeNode* n = &node;
@@ -222,7 +236,7 @@ std::optional<XyPlan> plan_xy(const Generator& g, const TreeNode& whole) {
   const TreeNode& node = under_long_casts(whole);
   if (auto plan = plan_rotate(g, node)) return plan;
   if (auto plan = plan_shift(node)) return plan;
-  char digit = node.op == OP_AND ? '1' : node.op == OP_OR ? '3' : node.op == OP_XOR ? '4' : 0;
+  char digit = combine_digit(node.op);
   if (digit == 0 || !is_long_code(type_code(node.source.type))) return std::nullopt;
   for (TreeNode* other : {node.right, node.left}) {
     TreeNode* inner = other == node.right ? node.left : node.right;
@@ -254,27 +268,34 @@ constexpr int CALL_BYTES = 3;
 int to_lreg_bytes(const TreeNode& leaf) { return on_stack(leaf) ? 9 : 3 + CALL_BYTES; }
 int operand_call_bytes(const TreeNode& leaf) { return (on_stack(leaf) ? 4 : 3) + CALL_BYTES; }
 int from_lreg_bytes(const TreeNode& leaf) { return on_stack(leaf) ? 8 : 3 + CALL_BYTES; }
-constexpr int COMBINE_BYTES = 17;  // eight in X, exgw, eight in X again
+int combine_bytes(const XyPlan& plan) {
+  if (plan.digit != '+') return 17;  // eight in X, exgw, eight in X again
+  return 2 * (on_stack(*plan.other) ? 3 : 4) + 3;
+}
 
 // Written out only when that is no longer than the run-time calls it
-// replaces (the rotate always is): the code's size is what is short.
-bool pays_in_line(const XyPlan& plan, const TreeNode* destination) {
+// replaces (the rotate always is): the code's size is what is short. A
+// compound assignment's routine stores the result itself.
+bool pays_in_line(const XyPlan& plan, const TreeNode* destination, bool compound) {
   if (plan.rotate) return true;
   bool in_memory = plain_memory_leaf(*plan.value);
   int in_line = (in_memory ? words_bytes(plan.value) : 5) + plan.steps.bytes + words_bytes(destination);
   int calls = (in_memory ? to_lreg_bytes(*plan.value) : 0) + 2 + CALL_BYTES;
   if (plan.other != nullptr) {
-    in_line += COMBINE_BYTES;
-    calls += operand_call_bytes(*plan.other);
+    in_line += combine_bytes(plan);
+    // c_lreg is added to a stack slot in line, byte by byte.
+    calls += plan.digit == '+' && on_stack(*plan.other) ? 18 : operand_call_bytes(*plan.other);
   }
-  if (destination != nullptr) calls += from_lreg_bytes(*destination);
+  if (destination != nullptr && !compound) calls += from_lreg_bytes(*destination);
   return in_line <= calls;
 }
 
 // The text that combines the long in X and Y with other (the right operand
-// of the template) byte by byte: X's word, then Y's through exgw, which
-// leaves the words exchanged.
+// of the template): for and, or and xor byte by byte, X's word, then Y's
+// through exgw, which leaves the words exchanged; for add word by word.
 std::string combine_text(char digit, bool high_in_y) {
+  // The high words first: the carry of the low words then comes last.
+  if (digit == '+') return high_in_y ? "F1Wy,R;F1Wx,UR; jrnc $$;F3Wy" : "F1Wx,R;F1Wy,UR; jrnc $$;F3Wx";
   std::string n = std::string("N") + digit + "BB";
   auto word = [&](const char* high, const char* low) {
     return "MBa,xl;" + n + low + "R;MBxl,a;MBa,xh;" + n + high + "R;MBxh,a";
@@ -327,7 +348,7 @@ RegisterSet gen_in_xy(Generator& g, TreeNode& node, const XyPlan& plan, TreeNode
   if (plan.other != nullptr) {
     place.right = plan.other;
     text += ";" + combine_text(plan.digit, high_in_y);
-    high_in_y = !high_in_y;
+    if (plan.digit != '+') high_in_y = !high_in_y;
   }
   if (!expand_template(g, place, text, after)) return fail();
   if (destination != nullptr) {
@@ -356,7 +377,7 @@ RegisterSet gen_in_xy(Generator& g, TreeNode& node, const XyPlan& plan, TreeNode
 
 RegisterSet gen_long_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   auto plan = plan_xy(g, node);
-  return plan && pays_in_line(*plan, nullptr) ? gen_in_xy(g, node, *plan, nullptr, want, free) : 0;
+  return plan && pays_in_line(*plan, nullptr, false) ? gen_in_xy(g, node, *plan, nullptr, want, free) : 0;
 }
 
 RegisterSet gen_long_assign_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
@@ -365,7 +386,24 @@ RegisterSet gen_long_assign_xy(Generator& g, TreeNode& node, std::uint16_t want,
       !is_long_code(type_code(destination.source.type)) || (destination.source.flags & SYM_EEPROM) != 0)
     return 0;
   auto plan = plan_xy(g, *node.right);
-  return plan && pays_in_line(*plan, &destination) ? gen_in_xy(g, node, *plan, &destination, want, free) : 0;
+  return plan && pays_in_line(*plan, &destination, false) ? gen_in_xy(g, node, *plan, &destination, want, free)
+                                                          : 0;
+}
+
+RegisterSet gen_long_compound_xy(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  TreeNode& destination = *node.left;
+  char digit = combine_digit(node.op);
+  if (digit == 0 || (want & WANT_VOID) == 0 || !is_long_code(type_code(node.source.type)) ||
+      !plain_memory_leaf(destination) || !is_long_code(type_code(destination.source.type)) ||
+      (destination.source.flags & (SYM_EEPROM | SYM_VOLATILE)) != 0)
+    return 0;
+  const TreeNode& right = under_long_casts(*node.right);
+  auto plan = plan_rotate(g, right);
+  if (!plan) plan = plan_shift(right);
+  if (!plan) return 0;
+  plan->other = &destination;
+  plan->digit = digit;
+  return pays_in_line(*plan, &destination, true) ? gen_in_xy(g, node, *plan, &destination, want, free) : 0;
 }
 
 namespace {

@@ -753,7 +753,8 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_indirection(g, node, want, free);
   } else if ((op == OP_ADD_ASSIGN || op == OP_SUB_ASSIGN || op == OP_AND_ASSIGN || op == OP_OR_ASSIGN ||
               op == OP_XOR_ASSIGN) &&
-             (after = gen_long_update_in_place(g, node, want, free)) != 0) {
+             ((after = gen_long_compound_xy(g, node, want, free)) != 0 ||
+              (after = gen_long_update_in_place(g, node, want, free)) != 0)) {
   } else if (is_computed_assignment(op)) {
     std::uint16_t left_want = is_register_variable(*node.left) ? WANT_REGISTER : WANT_MEMORY;
     after = gen_assign(g, node, want, free, left_want);
@@ -803,7 +804,8 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
       node.need |= static_cast<std::uint16_t>(node.right->need & (NEED_HOLDS_RESULT | NEED_FLAGS_VALID));
     }
   } else if (op == OP_ADD) {
-    after = gen_add(g, node, want, free);
+    after = gen_long_xy(g, node, want, free);
+    if (after == 0) after = gen_add(g, node, want, free);
   } else if (op == OP_MUL) {
     after = gen_multiply(g, node, want, free);
   } else if (op == OP_COMPARE && (after = gen_long_compare_in_place(g, node, want, free)) != 0) {

@@ -40,11 +40,24 @@ static const u32 values[] = {0, 1, 0x7FFFFFFFUL, 0x80000000UL, 0xFFFFFFFFUL, 0x1
     g_t = (l_u >> n) | g_u;                      \
     fold(g_t);                                   \
     g_t = g_u ^ (u32)(l_s << n);                 \
-    fold(g_t);
+    fold(g_t);                                   \
+    h ^= l_u << n;                               \
+    h += l_u >> n;                               \
+    h |= (u32)(l_s >> n);                        \
+    h += ROTATE_LEFT(g_u, n);                    \
+    h &= g_u >> n;                               \
+    h ^= ROTATE_RIGHT(l_u, n);                   \
+    fold(h);                                     \
+    g_t ^= ROTATE_RIGHT(l_u, n);                 \
+    g_t += g_u << n;                             \
+    fold(g_t);                                   \
+    fold((l_u << n) + h);                        \
+    fold(h + ROTATE_LEFT(g_u, n));
 
 static void counts_low(u32 l_u, s32 l_s)
 {
     u32 t;
+    u32 h = l_u ^ (u32)0x5A5A5A5A;
     COUNT(1) COUNT(2) COUNT(3) COUNT(4) COUNT(5) COUNT(6) COUNT(7) COUNT(8)
     COUNT(9) COUNT(10) COUNT(11) COUNT(12) COUNT(13) COUNT(14) COUNT(15)
 }
@@ -52,6 +65,7 @@ static void counts_low(u32 l_u, s32 l_s)
 static void counts_high(u32 l_u, s32 l_s)
 {
     u32 t;
+    u32 h = l_u ^ (u32)0x5A5A5A5A;
     COUNT(16) COUNT(17) COUNT(18) COUNT(19) COUNT(20) COUNT(21) COUNT(22) COUNT(23) COUNT(24)
     COUNT(25) COUNT(26) COUNT(27) COUNT(28) COUNT(29) COUNT(30) COUNT(31)
 }
