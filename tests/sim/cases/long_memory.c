@@ -9,15 +9,21 @@ s32 g_s;
 static const u32 values[] = {0, 1, 0x7FFFFFFFUL, 0x80000000UL, 0xFFFFFFFFUL, 0x12345678UL, 0x89ABCDEFUL, 0x12345679UL};
 #define COUNT (sizeof values / sizeof values[0])
 
+/* The six relations of a and b as bits 0 to 5 of r. */
+#define RELATIONS(a, b, r)      \
+    do {                        \
+        if ((a) < (b)) r |= 1;  \
+        if ((a) <= (b)) r |= 2; \
+        if ((a) > (b)) r |= 4;  \
+        if ((a) >= (b)) r |= 8; \
+        if ((a) == (b)) r |= 16; \
+        if ((a) != (b)) r |= 32; \
+    } while (0)
+
 static u8 relations_u(u32 a, u32 b)
 {
     u8 r = 0;
-    if (a < b) r |= 1;
-    if (a <= b) r |= 2;
-    if (a > b) r |= 4;
-    if (a >= b) r |= 8;
-    if (a == b) r |= 16;
-    if (a != b) r |= 32;
+    RELATIONS(a, b, r);
     if (a < g_u) r |= 64;
     if (g_u >= b) r |= 128;
     return r;
@@ -26,12 +32,7 @@ static u8 relations_u(u32 a, u32 b)
 static u8 relations_s(s32 a, s32 b)
 {
     u8 r = 0;
-    if (a < b) r |= 1;
-    if (a <= b) r |= 2;
-    if (a > b) r |= 4;
-    if (a >= b) r |= 8;
-    if (a == b) r |= 16;
-    if (a != b) r |= 32;
+    RELATIONS(a, b, r);
     if (a <= g_s) r |= 64;
     if (g_s > b) r |= 128;
     return r;
