@@ -349,9 +349,13 @@ std::optional<std::string> far_pointer_compare(Generator& g, TreeNode& node, Reg
 std::optional<std::string> long_compare_inline(Generator& g, TreeNode& node, RegisterSet free) {
   const Location& l = node.left->result;
   const Location& r = node.right->result;
-  if (!(l.indirection == 0 && l.reg == REG_C_LREG)) return std::nullopt;
+  auto reached = [](const Location& at) {
+    return at.indirection == 1 && (at.reg == REG_NONE || at.reg == REG_STACK_SLOT) && (at.flags & LOC_FAR) == 0;
+  };
+  // The left operand may also stay in memory that the instructions reach.
+  if (!(l.indirection == 0 && l.reg == REG_C_LREG) && !reached(l)) return std::nullopt;
   bool constant = is_immediate(r) && r.name.empty();
-  bool memory = r.indirection == 1 && (r.reg == REG_NONE || r.reg == REG_STACK_SLOT) && (r.flags & LOC_FAR) == 0;
+  bool memory = reached(r);
   if (!constant && !memory) return std::nullopt;
   auto need = static_cast<std::uint8_t>(g.function.relation_need & ROW_VALID_MASK);
   if (need == 0) return std::nullopt;
@@ -386,8 +390,10 @@ std::optional<std::string> long_compare_call(Generator& g, TreeNode& node, Regis
   if ((free & SET_A) == 0) return std::nullopt;
   if (std::optional<std::string> inline_form = long_compare_inline(g, node, free)) return inline_form;
   // A constant that the compare above cannot take has no address for the
-  // call: the rows after this one place it in memory.
-  if (is_immediate(node.right->result)) return std::nullopt;
+  // call: the rows after this one place it in memory. The call compares
+  // c_lreg only.
+  const Location& l = node.left->result;
+  if (is_immediate(node.right->result) || !(l.indirection == 0 && l.reg == REG_C_LREG)) return std::nullopt;
   leave_intact(g, SET_A);
   bool far = (node.right->result.flags & LOC_FAR) != 0;
   return std::string(ROW_HEADER) + (far ? "&RKflcmp" : "&RKlcmp");

@@ -14,6 +14,7 @@
 #include "codegen/selection/gen_state.h"
 #include "codegen/selection/selection.h"
 #include "codegen/selection/selection_hooks.h"
+#include "codegen/selection/long_in_line.h"
 #include "codegen/selection/special_patterns.h"
 #include "codegen/selection/templates.h"
 #include "codegen/trees/operators.h"
@@ -680,6 +681,7 @@ RegisterSet gen_shift_left(Generator& g, TreeNode& node, std::uint16_t want, Reg
     right.source.offset = count;
     if (f != 0) return f;
   }
+  if (RegisterSet f = gen_long_xy(g, node, want, free); f != 0) return f;
   return gen_by_table(g, node, want, free, nullptr);
 }
 
@@ -749,6 +751,10 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_cast(g, node, want, free, type);
   } else if (op == OP_INDIRECTION) {
     after = gen_indirection(g, node, want, free);
+  } else if ((op == OP_ADD_ASSIGN || op == OP_SUB_ASSIGN || op == OP_AND_ASSIGN || op == OP_OR_ASSIGN ||
+              op == OP_XOR_ASSIGN) &&
+             ((after = gen_long_compound_xy(g, node, want, free)) != 0 ||
+              (after = gen_long_update_in_place(g, node, want, free)) != 0)) {
   } else if (is_computed_assignment(op)) {
     std::uint16_t left_want = is_register_variable(*node.left) ? WANT_REGISTER : WANT_MEMORY;
     after = gen_assign(g, node, want, free, left_want);
@@ -763,6 +769,7 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
       node.result = value.result;
       node.need |= static_cast<std::uint16_t>(value.need & NEED_HOLDS_RESULT);
     }
+  } else if (op == OP_ASSIGN && (after = gen_long_assign_xy(g, node, want, free)) != 0) {
   } else if (op == OP_ASSIGN || op == OP_AND_ASSIGN || op == OP_OR_ASSIGN) {
     after = gen_single_bit(g, node, want, free);
     if (after == 0) after = gen_bit_from_condition(g, node, want, free);
@@ -774,7 +781,9 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_shift_left(g, node, want, free);
   } else if (op == OP_OR) {
     after = gen_byte_merge(g, node, want, free);
+    if (after == 0) after = gen_long_xy(g, node, want, free);
     if (after == 0) after = gen_by_table(g, node, want, free, nullptr);
+  } else if ((op == OP_XOR || op == OP_AND || op == OP_SHR) && (after = gen_long_xy(g, node, want, free)) != 0) {
   } else if (op == OP_SHR) {
     TypeWord own = node.source.type;
     TypeWord left_type = node.left->source.type;
@@ -795,9 +804,11 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
       node.need |= static_cast<std::uint16_t>(node.right->need & (NEED_HOLDS_RESULT | NEED_FLAGS_VALID));
     }
   } else if (op == OP_ADD) {
-    after = gen_add(g, node, want, free);
+    after = gen_long_xy(g, node, want, free);
+    if (after == 0) after = gen_add(g, node, want, free);
   } else if (op == OP_MUL) {
     after = gen_multiply(g, node, want, free);
+  } else if (op == OP_COMPARE && (after = gen_long_compare_in_place(g, node, want, free)) != 0) {
   } else if (op == OP_COMPL || op == OP_NEGATION || op == OP_DIV || op == OP_MOD || op == OP_XOR ||
              op == OP_STRUCT_COPY || op == OP_COMPARE || op == OP_AND || op == OP_SUB) {
     after = gen_by_table(g, node, want, free, nullptr);
