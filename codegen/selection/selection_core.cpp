@@ -641,20 +641,21 @@ RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSe
   return gen_by_table(g, node, want, free, nullptr);
 }
 
-// "<<": small shifts of an unsigned char through mul.
+// "<<": small shifts of an unsigned char widened to an int through mul. A
+// char result keeps to A: the rows' swap, shifts and mask are shorter and
+// faster than loading the factor and mul.
 RegisterSet gen_shift_left(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   TreeNode& left = *node.left;
   TreeNode& right = *node.right;
   unsigned result = code_of(node.source.type);
   bool constant = is_constant_node(right);
   std::int32_t count = right.source.offset;
-  if (constant && result <= TYPE_UINT && code_of(left.source.type) == TYPE_UCHAR && (free & SET_X) != 0 &&
-      count > (result <= TYPE_UCHAR ? 3 : 1) && count <= 7) {
+  if (constant && (result == TYPE_INT || result == TYPE_UINT) && code_of(left.source.type) == TYPE_UCHAR &&
+      (free & SET_X) != 0 && count > 1 && count <= 7) {
     GenState snapshot;
     save_gen_state(g, snapshot);
     right.source.offset = 1 << count;
-    bool byte = result <= TYPE_UCHAR;
-    CodeRow row = make_row(0x42, 0x0F, 0x00, byte ? "MBxl,a;MBa,R; mul x,a;MBa,xl" : "MBxl,a;MBa,R; mul x,a");
+    CodeRow row = make_row(0x42, 0x0F, 0x00, "MBxl,a;MBa,R; mul x,a");
     TreeNode product;
     product.op = OP_MUL;
     product.source = node.source;
@@ -666,10 +667,9 @@ RegisterSet gen_shift_left(Generator& g, TreeNode& node, std::uint16_t want, Reg
     if (f != 0) {
       node.result = Location{};
       node.result.type = node.source.type;
-      node.result.reg = byte ? REG_A : REG_X;
+      node.result.reg = REG_X;
       node.need |= NEED_HOLDS_RESULT;
       g.function.intact_registers &= static_cast<RegisterSet>(~SET_X);
-      if (byte) return static_cast<RegisterSet>((f | SET_X) & ~SET_A);
       return static_cast<RegisterSet>((f | SET_A) & ~SET_X);
     }
     restore_gen_state(g, snapshot);

@@ -244,7 +244,7 @@ constexpr TemplateText word_times_constant(const char* steps) {
       text = text + (*s == 'a' ? ";F1WL,(1,sp)II" : ";F2WL,(1,sp)II");
     }
   }
-  text = text + "; addw sp,#2I;?I?";
+  text = text + "; addw sp,#2I?I?";
   for (int i = 0; i < y_extra; ++i) text = text + "I";
   return text + "?";
 }
