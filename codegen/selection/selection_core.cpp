@@ -690,9 +690,53 @@ TreeNode* unsigned_char_operand(TreeNode* node) {
   return code_of(node->source.type) == TYPE_UCHAR ? node : nullptr;
 }
 
-RegisterSet gen_multiply(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+// "/" and "%" of an unsigned char (widened to an int) by an unsigned char
+// or a constant 1..255 that is no power of 2 (those have their shift and
+// mask rows): both operands are not negative, so the 8-bit div gives the
+// int quotient (below 256, XH clear) in X and the remainder in A, which is
+// widened into X. A divisor reached through X is read first.
+RegisterSet gen_divide(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   unsigned result = code_of(node.source.type);
   if ((result == TYPE_INT || result == TYPE_UINT) && (free & SET_X) != 0) {
+    TreeNode* left = unsigned_char_operand(node.left);
+    TreeNode* right = node.right;
+    std::int32_t value = right->source.offset;
+    bool by_constant = is_constant_node(*right) && value >= 3 && value <= 255 && (value & (value - 1)) != 0;
+    if (!by_constant) right = unsigned_char_operand(node.right);
+    if (left != nullptr && right != nullptr) {
+      GenState snapshot;
+      save_gen_state(g, snapshot);
+      bool remainder = node.op == OP_MOD;
+      CodeRow row = make_row(0x42, 0xA2, 0x00,
+                             remainder ? "?1P a;MBa,R;QWx;MBxl,a;E a;ABa,xl?QWx;MBxl,a;MBa,R?;DVx,a;QWx;MBxl,a"
+                                       : "?1P a;MBa,R;QWx;MBxl,a;E a;ABa,xl?QWx;MBxl,a;MBa,R?;DVx,a");
+      TreeNode quotient;
+      quotient.op = node.op;
+      quotient.source = node.source;
+      quotient.source.type = TYPE_UCHAR;
+      quotient.left = left;
+      quotient.right = right;
+      RegisterSet f = gen_by_table(g, quotient, MODE_ACCUMULATOR, free, &row);
+      if (f != 0) {
+        node.result = Location{};
+        node.result.type = node.source.type;
+        node.result.reg = REG_X;
+        node.need |= NEED_HOLDS_RESULT;
+        g.function.intact_registers &= static_cast<RegisterSet>(~SET_X);
+        return static_cast<RegisterSet>((f | SET_A) & ~SET_X);
+      }
+      restore_gen_state(g, snapshot);
+    }
+  }
+  return gen_by_table(g, node, want, free, nullptr);
+}
+
+RegisterSet gen_multiply(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  unsigned result = code_of(node.source.type);
+  // An unsigned char times an unsigned char or a byte constant: mul in X,
+  // or in Y when X is taken (the product is a full int either way).
+  bool in_x = (free & SET_X) != 0;
+  if ((result == TYPE_INT || result == TYPE_UINT) && (in_x || (free & SET_Y) != 0)) {
     TreeNode* left = unsigned_char_operand(node.left);
     TreeNode* right = node.right;
     bool by_constant = is_constant_node(*right) && right->source.offset >= 3 && right->source.offset <= 255 &&
@@ -701,7 +745,9 @@ RegisterSet gen_multiply(Generator& g, TreeNode& node, std::uint16_t want, Regis
     if (left != nullptr && right != nullptr) {
       GenState snapshot;
       save_gen_state(g, snapshot);
-      CodeRow row = make_row(0x42, 0xA2, 0x00, "?1P a;MBa,R;MBxl,a;E a?MBxl,a;MBa,R?; mul x,a");
+      CodeRow row = make_row(0x42, 0xA2, 0x00,
+                             in_x ? "?1P a;MBa,R;MBxl,a;E a?MBxl,a;MBa,R?; mul x,a"
+                                  : "?JP a;MBa,R;MByl,a;E a?MByl,a;MBa,R?; mul y,a");
       TreeNode product;
       product.op = OP_MUL;
       product.source = node.source;
@@ -710,12 +756,13 @@ RegisterSet gen_multiply(Generator& g, TreeNode& node, std::uint16_t want, Regis
       product.right = right;
       RegisterSet f = gen_by_table(g, product, MODE_ACCUMULATOR, free, &row);
       if (f != 0) {
+        RegisterSet taken = in_x ? SET_X : SET_Y;
         node.result = Location{};
         node.result.type = node.source.type;
-        node.result.reg = REG_X;
+        node.result.reg = in_x ? REG_X : REG_Y;
         node.need |= NEED_HOLDS_RESULT;
-        g.function.intact_registers &= static_cast<RegisterSet>(~SET_X);
-        return static_cast<RegisterSet>((f | SET_A) & ~SET_X);
+        g.function.intact_registers &= static_cast<RegisterSet>(~taken);
+        return static_cast<RegisterSet>((f | SET_A) & ~taken);
       }
       restore_gen_state(g, snapshot);
     }
@@ -798,7 +845,9 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
     after = gen_add(g, node, want, free);
   } else if (op == OP_MUL) {
     after = gen_multiply(g, node, want, free);
-  } else if (op == OP_COMPL || op == OP_NEGATION || op == OP_DIV || op == OP_MOD || op == OP_XOR ||
+  } else if (op == OP_DIV || op == OP_MOD) {
+    after = gen_divide(g, node, want, free);
+  } else if (op == OP_COMPL || op == OP_NEGATION || op == OP_XOR ||
              op == OP_STRUCT_COPY || op == OP_COMPARE || op == OP_AND || op == OP_SUB) {
     after = gen_by_table(g, node, want, free, nullptr);
   } else {
