@@ -1,4 +1,4 @@
-// The code table as data: 15 row lists (668 rows) and the 29 operators that
+// The code table as data: 15 row lists (674 rows) and the 29 operators that
 // use them. Each list runs from the most specific and cheapest code to the
 // most general, because the first row that fits wins.
 //
@@ -307,8 +307,20 @@ constexpr TemplateText char_by_char(bool is_signed, bool remainder) {
   return remainder ? text : text + ";MBa,xl";
 }
 
-// divide (30 rows)
+// A signed char (mode "B") or int (mode "W") divided by 2^n: a negative
+// dividend is biased by 2^n - 1 first, so that the arithmetic shifts round
+// toward zero as C divides.
+constexpr TemplateText signed_by_power_of_two(const char* mode, int n) {
+  TemplateText m(mode);
+  TemplateText bias = n == 1 ? TemplateText("F3") + m + "L" : TemplateText("F1") + m + "L,#" + number((1 << n) - 1) + "I";
+  if (m.view() == "W" && n != 1) bias = bias + "I";
+  return TemplateText("Z1") + m + "L; jrpl T;" + bias + ";T:" + repeat(TemplateText("D1") + m + "L", n);
+}
+
+// divide (36 rows)
 inline constexpr auto DIVIDE_ROWS = std::to_array<CodeRow>({
+    row(0x41, 0x02, 0x04, signed_by_power_of_two("B", 1)),
+    row(0x41, 0x04, 0x04, signed_by_power_of_two("B", 2)),
     row(0x41, 0xa1, 0x08, char_by_char(true, false)),
     special(0x41, 0x53, 0x80, 14, "div"),
     row(0x42, 0x02, 0x04, byte_shift_right("L", 1)),
@@ -317,6 +329,11 @@ inline constexpr auto DIVIDE_ROWS = std::to_array<CodeRow>({
     row(0x42, 0x2f, 0x04, byte_shift_right("L", 4)),
     row(0x42, 0xa2, 0x08, char_by_char(false, false)),
     special(0x42, 0x55, 0x80, 14, "udv"),
+    // Signed ints by 2, 4, 8 and 16 in line (no c_sdivx call).
+    row(0x53, 0x02, 0x04, signed_by_power_of_two("W", 1)),
+    row(0x53, 0x04, 0x04, signed_by_power_of_two("W", 2)),
+    row(0x53, 0x08, 0x04, signed_by_power_of_two("W", 3)),
+    row(0x53, 0x2f, 0x04, signed_by_power_of_two("W", 4)),
     row(0x53, 0x41, 0x00, "?IKsdivx?Ksdivy?"),
     row(0x53, 0x53, 0x00, "?IKidiv?AWx,y;Kidiv;AWx,y?"),
     row(0x55, 0x02, 0x04, repeat("D2WL", 1)),
