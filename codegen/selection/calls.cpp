@@ -158,7 +158,7 @@ class ArgumentPusher {
     TreeNode& operand = *argument.left;
     unsigned from = type_code(operand.source.type);
     if (from != TYPE_CHAR && from != TYPE_UCHAR && from != TYPE_INT && from != TYPE_UINT) return std::nullopt;
-    bool sign = from == TYPE_CHAR || from == TYPE_INT;
+    bool sign = (from == TYPE_CHAR || from == TYPE_INT) && !is_truth_value_operator(operand.op);
     if (sign && (free & SET_A) == 0) return std::nullopt;
     CurrentFunction& f = g_.function;
     GenState snapshot;

@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "codegen/function/code_buffer.h"
 #include "codegen/generator.h"
@@ -642,38 +644,51 @@ RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSe
   return gen_by_table(g, node, want, free, nullptr);
 }
 
-// "<<": small shifts of an unsigned char through mul.
+// An int result made from two unsigned char operands by the 8-bit code of
+// `text` (row header 0x42, `right_pattern`), which leaves the int in `reg`
+// (X or Y) and consumes A. Nothing, and the state as it was, when the row
+// does not fit.
+RegisterSet byte_operands_to_word(Generator& g, TreeNode& node, TreeNode& left, TreeNode& right,
+                                  std::uint8_t right_pattern, std::string_view text, std::uint8_t reg,
+                                  RegisterSet free) {
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  CodeRow row = make_row(0x42, right_pattern, 0x00, text);
+  TreeNode bytes;
+  bytes.op = node.op == OP_SHL ? OP_MUL : node.op;
+  bytes.source = node.source;
+  bytes.source.type = TYPE_UCHAR;
+  bytes.left = &left;
+  bytes.right = &right;
+  RegisterSet f = gen_by_table(g, bytes, MODE_ACCUMULATOR, free, &row);
+  if (f == 0) {
+    restore_gen_state(g, snapshot);
+    return 0;
+  }
+  RegisterSet taken = reg == REG_X ? SET_X : SET_Y;
+  node.result = Location{};
+  node.result.type = node.source.type;
+  node.result.reg = reg;
+  node.need |= NEED_HOLDS_RESULT;
+  g.function.intact_registers &= static_cast<RegisterSet>(~taken);
+  return static_cast<RegisterSet>((f | SET_A) & ~taken);
+}
+
+// "<<": small shifts of an unsigned char widened to an int through mul. A
+// char result keeps to A: the rows' swap, shifts and mask are shorter and
+// faster than loading the factor and mul.
 RegisterSet gen_shift_left(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   TreeNode& left = *node.left;
   TreeNode& right = *node.right;
   unsigned result = code_of(node.source.type);
   bool constant = is_constant_node(right);
   std::int32_t count = right.source.offset;
-  if (constant && result <= TYPE_UINT && code_of(left.source.type) == TYPE_UCHAR && (free & SET_X) != 0 &&
-      count > (result <= TYPE_UCHAR ? 3 : 1) && count <= 7) {
-    GenState snapshot;
-    save_gen_state(g, snapshot);
+  if (constant && (result == TYPE_INT || result == TYPE_UINT) && code_of(left.source.type) == TYPE_UCHAR &&
+      (free & SET_X) != 0 && count > 1 && count <= 7) {
     right.source.offset = 1 << count;
-    bool byte = result <= TYPE_UCHAR;
-    CodeRow row = make_row(0x42, 0x0F, 0x00, byte ? "MBxl,a;MBa,R; mul x,a;MBa,xl" : "MBxl,a;MBa,R; mul x,a");
-    TreeNode product;
-    product.op = OP_MUL;
-    product.source = node.source;
-    product.source.type = TYPE_UCHAR;
-    product.left = &left;
-    product.right = &right;
-    RegisterSet f = gen_by_table(g, product, MODE_ACCUMULATOR, free, &row);
+    RegisterSet f = byte_operands_to_word(g, node, left, right, 0x0F, "MBxl,a;MBa,R; mul x,a", REG_X, free);
     right.source.offset = count;
-    if (f != 0) {
-      node.result = Location{};
-      node.result.type = node.source.type;
-      node.result.reg = byte ? REG_A : REG_X;
-      node.need |= NEED_HOLDS_RESULT;
-      g.function.intact_registers &= static_cast<RegisterSet>(~SET_X);
-      if (byte) return static_cast<RegisterSet>((f | SET_X) & ~SET_A);
-      return static_cast<RegisterSet>((f | SET_A) & ~SET_X);
-    }
-    restore_gen_state(g, snapshot);
+    if (f != 0) return f;
   }
   if (constant && (result == TYPE_LONG || result == TYPE_ULONG) && count >= 2 && count <= 14) {
     right.source.offset = 1 << count;
@@ -692,34 +707,52 @@ TreeNode* unsigned_char_operand(TreeNode* node) {
   return code_of(node->source.type) == TYPE_UCHAR ? node : nullptr;
 }
 
-RegisterSet gen_multiply(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+// The unsigned char operands of an int "*", "/" or "%": the left one, and
+// the right one or a constant of `lowest`..255 that passes `constant_fits`.
+// Both null when the node has no such operands.
+template <typename Fits>
+std::pair<TreeNode*, TreeNode*> byte_operands(TreeNode& node, std::int32_t lowest, Fits constant_fits) {
+  TreeNode* left = unsigned_char_operand(node.left);
+  TreeNode* right = node.right;
+  std::int32_t value = right->source.offset;
+  if (!(is_constant_node(*right) && value >= lowest && value <= 255 && constant_fits(value)))
+    right = unsigned_char_operand(node.right);
+  if (left == nullptr || right == nullptr) return {nullptr, nullptr};
+  return {left, right};
+}
+
+// "/" and "%" of an unsigned char (widened to an int) by an unsigned char
+// or a constant 3..255 that is no power of 2 (those have their shift and
+// mask rows): both operands are not negative, so the 8-bit div gives the
+// int quotient (below 256, XH clear) in X and the remainder in A, which is
+// widened into X. A divisor reached through X is read first.
+RegisterSet gen_divide(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
   unsigned result = code_of(node.source.type);
   if ((result == TYPE_INT || result == TYPE_UINT) && (free & SET_X) != 0) {
-    TreeNode* left = unsigned_char_operand(node.left);
-    TreeNode* right = node.right;
-    bool by_constant = is_constant_node(*right) && right->source.offset >= 3 && right->source.offset <= 255 &&
-                       right->source.offset != 4 && right->source.offset != 8;
-    if (!by_constant) right = unsigned_char_operand(node.right);
-    if (left != nullptr && right != nullptr) {
-      GenState snapshot;
-      save_gen_state(g, snapshot);
-      CodeRow row = make_row(0x42, 0xA2, 0x00, "?1P a;MBa,R;MBxl,a;E a?MBxl,a;MBa,R?; mul x,a");
-      TreeNode product;
-      product.op = OP_MUL;
-      product.source = node.source;
-      product.source.type = TYPE_UCHAR;
-      product.left = left;
-      product.right = right;
-      RegisterSet f = gen_by_table(g, product, MODE_ACCUMULATOR, free, &row);
-      if (f != 0) {
-        node.result = Location{};
-        node.result.type = node.source.type;
-        node.result.reg = REG_X;
-        node.need |= NEED_HOLDS_RESULT;
-        g.function.intact_registers &= static_cast<RegisterSet>(~SET_X);
-        return static_cast<RegisterSet>((f | SET_A) & ~SET_X);
-      }
-      restore_gen_state(g, snapshot);
+    auto [left, right] = byte_operands(node, 3, [](std::int32_t v) { return (v & (v - 1)) != 0; });
+    if (left != nullptr) {
+      std::string_view text = node.op == OP_MOD
+                                  ? "?1P a;MBa,R;QWx;MBxl,a;E a;ABa,xl?QWx;MBxl,a;MBa,R?;DVx,a;QWx;MBxl,a"
+                                  : "?1P a;MBa,R;QWx;MBxl,a;E a;ABa,xl?QWx;MBxl,a;MBa,R?;DVx,a";
+      RegisterSet f = byte_operands_to_word(g, node, *left, *right, 0xA2, text, REG_X, free);
+      if (f != 0) return f;
+    }
+  }
+  return gen_by_table(g, node, want, free, nullptr);
+}
+
+RegisterSet gen_multiply(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  unsigned result = code_of(node.source.type);
+  // An unsigned char times an unsigned char or a byte constant: mul in X,
+  // or in Y when X is taken (the product is a full int either way).
+  bool in_x = (free & SET_X) != 0;
+  if ((result == TYPE_INT || result == TYPE_UINT) && (in_x || (free & SET_Y) != 0)) {
+    auto [left, right] = byte_operands(node, 3, [](std::int32_t v) { return v != 4 && v != 8; });
+    if (left != nullptr) {
+      std::string_view text = in_x ? "?1P a;MBa,R;MBxl,a;E a?MBxl,a;MBa,R?; mul x,a"
+                                   : "?JP a;MBa,R;MByl,a;E a?MByl,a;MBa,R?; mul y,a";
+      RegisterSet f = byte_operands_to_word(g, node, *left, *right, 0xA2, text, in_x ? REG_X : REG_Y, free);
+      if (f != 0) return f;
     }
   }
   if (result == TYPE_LONG || result == TYPE_ULONG) {
@@ -809,7 +842,9 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   } else if (op == OP_MUL) {
     after = gen_multiply(g, node, want, free);
   } else if (op == OP_COMPARE && (after = gen_long_compare_in_place(g, node, want, free)) != 0) {
-  } else if (op == OP_COMPL || op == OP_NEGATION || op == OP_DIV || op == OP_MOD || op == OP_XOR ||
+  } else if (op == OP_DIV || op == OP_MOD) {
+    after = gen_divide(g, node, want, free);
+  } else if (op == OP_COMPL || op == OP_NEGATION || op == OP_XOR ||
              op == OP_STRUCT_COPY || op == OP_COMPARE || op == OP_AND || op == OP_SUB) {
     after = gen_by_table(g, node, want, free, nullptr);
   } else {

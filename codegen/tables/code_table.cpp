@@ -1,4 +1,4 @@
-// The code table as data: 15 row lists (651 rows) and the 29 operators that
+// The code table as data: 15 row lists (674 rows) and the 29 operators that
 // use them. Each list runs from the most specific and cheapest code to the
 // most general, because the first row that fits wins.
 //
@@ -227,13 +227,35 @@ constexpr TemplateText int_to_float(const char* routine) {
   return TemplateText("?8?P a;??1?AWx,y;?Arx,a;K") + routine + "?1?;AWx,y??8?;E a?";
 }
 
+// X or Y times a small constant by shifts and adds of the value saved on
+// the stack: steps are 's' (shift left), 'a' (add the value) and 'u'
+// (subtract it). No register but the operand's is written, and the last
+// step's N and Z describe the product (addw sp keeps the flags). The push
+// and the drop are written out so that the push depth of the statement
+// does not move; a Y operand takes one prefix byte more per push and shift.
+constexpr TemplateText word_times_constant(const char* steps) {
+  TemplateText text(" pushw WWL");
+  int y_extra = 1;
+  for (const char* s = steps; *s != '\0'; ++s) {
+    if (*s == 's') {
+      text = text + ";D4WL";
+      ++y_extra;
+    } else {
+      text = text + (*s == 'a' ? ";F1WL,(1,sp)II" : ";F2WL,(1,sp)II");
+    }
+  }
+  text = text + "; addw sp,#2I?I?";
+  for (int i = 0; i < y_extra; ++i) text = text + "I";
+  return text + "?";
+}
+
 // A long in memory tested for zero: its four bytes or-ed in A.
 constexpr TemplateText long_or_bytes() { return "MBa,L;N3BBVL;N3BBUL;N3BBUVL"; }
 
 // ---------------------------------------------------------------------------
 // The row lists.
 
-// multiply (22 rows)
+// multiply (35 rows)
 inline constexpr auto MULTIPLY_ROWS = std::to_array<CodeRow>({
     row(0x42, 0x02, 0x04, byte_shift_left("L", 1)),
     row(0x42, 0x04, 0x04, byte_shift_left("L", 2)),
@@ -251,6 +273,20 @@ inline constexpr auto MULTIPLY_ROWS = std::to_array<CodeRow>({
     row(0x45, 0x24, 0x04, xa_times_256(1)),
     row(0x45, 0x25, 0x04, xa_times_256(2)),
     row(0x45, 0x26, 0x04, xa_times_256(3)),
+    // X or Y times a small constant in line (no c_imul call).
+    row(0x55, 0x03, 0x04, word_times_constant("sa")),
+    row(0x55, 0x05, 0x04, word_times_constant("ssa")),
+    row(0x55, 0x06, 0x04, word_times_constant("sas")),
+    row(0x55, 0x07, 0x04, word_times_constant("sssu")),
+    row(0x55, 0x08, 0x04, repeat("D4WL", 3)),
+    row(0x55, 0x28, 0x04, word_times_constant("sssa")),
+    row(0x55, 0x29, 0x04, word_times_constant("ssas")),
+    row(0x55, 0x2a, 0x04, word_times_constant("ssasa")),
+    row(0x55, 0x2b, 0x04, word_times_constant("sass")),
+    row(0x55, 0x2c, 0x04, word_times_constant("sassa")),
+    row(0x55, 0x2d, 0x04, word_times_constant("sssus")),
+    row(0x55, 0x2e, 0x04, word_times_constant("ssssu")),
+    row(0x55, 0x2f, 0x04, repeat("D4WL", 4)),
     row(0x55, 0x55, 0x00, "!?IKimul?Kimul;AWx,y?"),
     row(0x48, 0x0d, 0x01, "MBa,R;Ksmul"),
     special(0x48, 0x98, 0x80, 17, "!flmul"),
@@ -259,14 +295,45 @@ inline constexpr auto MULTIPLY_ROWS = std::to_array<CodeRow>({
     special(0x99, 0x49, 0x80, 17, "!ffgmul"),
 });
 
-// divide (28 rows)
+// A char in A divided by a char operand of the same signedness (memory or
+// constant) in 8 bits: the dividend widened into X, the divisor in A, then
+// div (unsigned) or c_sdivx (signed); both leave the quotient in X and the
+// remainder in A. A divisor reached through X is read first, the dividend
+// kept on the stack meanwhile.
+constexpr TemplateText char_by_char(bool is_signed, bool remainder) {
+  TemplateText divisor_first("P a;MBa,R;QWx;MBxl,a;E a;ABa,xl");
+  TemplateText text = is_signed ? "?1" + divisor_first + ";P a;MBa,xl;??QWx;Z1Ba; jrpl T;F4Wx;T:MBxl,a;?1E a?MBa,R?;Ksdivx"
+                                : "?1" + divisor_first + "?QWx;MBxl,a;MBa,R?;DVx,a";
+  return remainder ? text : text + ";MBa,xl";
+}
+
+// A signed char (mode "B") or int (mode "W") divided by 2^n: a negative
+// dividend is biased by 2^n - 1 first, so that the arithmetic shifts round
+// toward zero as C divides.
+constexpr TemplateText signed_by_power_of_two(const char* mode, int n) {
+  TemplateText m(mode);
+  TemplateText bias = n == 1 ? TemplateText("F3") + m + "L" : TemplateText("F1") + m + "L,#" + number((1 << n) - 1) + "I";
+  if (m.view() == "W" && n != 1) bias = bias + "I";
+  return TemplateText("Z1") + m + "L; jrpl T;" + bias + ";T:" + repeat(TemplateText("D1") + m + "L", n);
+}
+
+// divide (36 rows)
 inline constexpr auto DIVIDE_ROWS = std::to_array<CodeRow>({
+    row(0x41, 0x02, 0x04, signed_by_power_of_two("B", 1)),
+    row(0x41, 0x04, 0x04, signed_by_power_of_two("B", 2)),
+    row(0x41, 0xa1, 0x08, char_by_char(true, false)),
     special(0x41, 0x53, 0x80, 14, "div"),
     row(0x42, 0x02, 0x04, byte_shift_right("L", 1)),
     row(0x42, 0x04, 0x04, byte_shift_right("L", 2)),
     row(0x42, 0x08, 0x04, byte_shift_right("L", 3)),
     row(0x42, 0x2f, 0x04, byte_shift_right("L", 4)),
+    row(0x42, 0xa2, 0x08, char_by_char(false, false)),
     special(0x42, 0x55, 0x80, 14, "udv"),
+    // Signed ints by 2, 4, 8 and 16 in line (no c_sdivx call).
+    row(0x53, 0x02, 0x04, signed_by_power_of_two("W", 1)),
+    row(0x53, 0x04, 0x04, signed_by_power_of_two("W", 2)),
+    row(0x53, 0x08, 0x04, signed_by_power_of_two("W", 3)),
+    row(0x53, 0x2f, 0x04, signed_by_power_of_two("W", 4)),
     row(0x53, 0x41, 0x00, "?IKsdivx?Ksdivy?"),
     row(0x53, 0x53, 0x00, "?IKidiv?AWx,y;Kidiv;AWx,y?"),
     row(0x55, 0x02, 0x04, repeat("D2WL", 1)),
@@ -291,13 +358,15 @@ inline constexpr auto DIVIDE_ROWS = std::to_array<CodeRow>({
     special(0x99, 0x49, 0x80, 17, "!ffgdiv"),
 });
 
-// remainder (17 rows)
+// remainder (19 rows)
 inline constexpr auto REMAINDER_ROWS = std::to_array<CodeRow>({
+    row(0x41, 0xa1, 0x08, char_by_char(true, true)),
     special(0x41, 0x53, 0x80, 14, "mod"),
     row(0x42, 0x02, 0x04, "N1#I" + number(1)),
     row(0x42, 0x04, 0x04, "N1#I3"),
     row(0x42, 0x08, 0x04, "N1#I" + number(7)),
     row(0x42, 0x2f, 0x04, "N1#I" + number(15)),
+    row(0x42, 0xa2, 0x08, char_by_char(false, true)),
     special(0x42, 0x55, 0x80, 14, "umd"),
     row(0x53, 0x41, 0x00, "?IKsmodx?Ksmody?"),
     row(0x53, 0x53, 0x00, "?IKidiv;AWx,y?AWx,y;Kidiv?"),

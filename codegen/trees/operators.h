@@ -61,6 +61,13 @@ constexpr bool is_call_operator(std::uint8_t op) {
   return op == OP_CALL || op == OP_CALL_NOARGS || op == OP_ASM || op == OP_ASM_NOARGS;
 }
 
+// An operator whose value is 0 or 1 (a relation, logical not, and, or):
+// never negative, so widening it needs no sign.
+constexpr bool is_truth_value_operator(std::uint8_t op) {
+  return op == OP_LT || op == OP_GE || op == OP_GT || op == OP_LE || op == OP_EQ || op == OP_NE || op == OP_NOT ||
+         op == OP_LOGAND || op == OP_LOGOR;
+}
+
 static_assert(OP_INDIRECTION == op_byte(ir::Op::IR_OP_DEREF));
 static_assert(OP_NEGATION == op_byte(ir::Op::IR_OP_NEG));
 static_assert(OP_ADDRESS_OF == op_byte(ir::Op::IR_OP_ADDR));

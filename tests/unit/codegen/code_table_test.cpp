@@ -38,9 +38,11 @@ TEST(CodeTableTest, ListsAndCounts) {
   // Beyond the base rows: and, exclusive or and or each carry two in-line
   // rows of a long (in c_lreg, in memory) with a char in A; compare two of
   // a long in c_lreg against a constant; the shifts the rows of c_lreg
-  // shifted by 16.
+  // shifted by 16; multiply thirteen of X or Y times a small constant in
+  // line; divide and remainder two each of a char by a char in 8 bits;
+  // divide six of a signed char or int by a power of 2 in line.
   const std::map<std::string, std::size_t> expected{
-      {"multiply", 22}, {"divide", 28},      {"remainder", 17}, {"add", 64},          {"subtract", 43},
+      {"multiply", 35}, {"divide", 36},      {"remainder", 19}, {"add", 64},          {"subtract", 43},
       {"shift left", 73}, {"shift right", 123}, {"and", 32},     {"exclusive or", 20}, {"or", 23},
       {"complement", 9}, {"negate", 9},      {"compare", 65},   {"assign", 114},      {"structure copy", 9}};
   EXPECT_EQ(lists, expected);
@@ -68,8 +70,8 @@ TEST(CodeTableTest, ListsAndCounts) {
       }
     }
   }
-  EXPECT_EQ(rows, 651u);
-  EXPECT_EQ(plain, 437u);
+  EXPECT_EQ(rows, 674u);
+  EXPECT_EQ(plain, 460u);
   EXPECT_EQ(empty, 15u);
   EXPECT_EQ(special, 199u);
   EXPECT_EQ(guards, 15u);
