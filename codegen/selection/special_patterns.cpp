@@ -138,7 +138,11 @@ RegisterSet gen_widening_multiply(Generator& g, TreeNode& node, std::uint16_t wa
     }
   }
   if (form == Form::none) return 0;
+  // An unsigned word times 256 is its two bytes moved up by one in c_lreg
+  // ((u32)x << 8 arrives here): no call.
+  const bool by_256 = form == Form::umul && is_constant_node(*right) && right->source.offset == 256;
   CodeRow row = form == Form::cmul ? make_row(0x55, 0x42, 0x00, "?1Kcmulx?Kcmuly?")
+                : by_256           ? make_row(0x55, 0x0f, 0x00, "Q c~lreg;Q c~lreg+3;MWc~lreg+1,L")
                                    : make_row(0x55, 0x55, 0x00, form == Form::vmul ? "Kvmul" : "Kumul");
   TreeNode product;
   product.op = OP_MUL;
@@ -154,7 +158,7 @@ RegisterSet gen_widening_multiply(Generator& g, TreeNode& node, std::uint16_t wa
     return 0;
   }
   CurrentFunction& f = g.function;
-  if (form != Form::cmul) f.gen_flags |= GEN_C_X | GEN_C_Y;
+  if (form != Form::cmul && !by_256) f.gen_flags |= GEN_C_X | GEN_C_Y;
   f.intact_registers &= static_cast<RegisterSet>(~(SET_A | SET_X | SET_Y | SET_C_LREG));
   g.run.pseudo_registers_used |= PSEUDO_C_LREG;
   node.result = Location{};

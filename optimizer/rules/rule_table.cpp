@@ -46,6 +46,18 @@ bool late_pointer_word(const LineNode& line) {
   return (index(first) && plain(second)) || (index(second) && plain(first));
 }
 
+// P3 splits a word push of a just-loaded constant or of A widened to a
+// word only in the late phase, once the load rules have turned later loads
+// of the register into steps from its value (which then keep it live).
+bool late_push_loaded(const LineNode& line) {
+  if (line.row() != ROW_PUSHW) return false;
+  const LineNode* p = line.prev;
+  while (p != nullptr && !p->is_instruction() && !p->is_label()) p = p->prev;
+  if (p == nullptr || !p->is_instruction()) return false;
+  return (p->row() == ROW_LDW && (p->uses & MASK_IMMEDIATE) != 0 && (p->uses & MASK_MEMORY) == 0) ||
+         (p->row() == ROW_LD && is_register_letter(second_operand(p->text), 'a'));
+}
+
 namespace {
 
 // clang-format off
@@ -85,7 +97,7 @@ constexpr Rule I0{"I0", rule_i0};
 constexpr Rule I1{"I1", rule_i1, late_pointer_word};
 constexpr Rule P1{"P1", rule_p1};
 constexpr Rule P2{"P2", rule_p2};
-constexpr Rule P3{"P3", rule_p3};
+constexpr Rule P3{"P3", rule_p3, late_push_loaded};
 constexpr Rule P4{"P4", rule_p4};
 constexpr Rule R1{"R1", rule_r1};
 constexpr Rule R2{"R2", rule_r2};

@@ -69,6 +69,7 @@ bool late_test_memory(const LineNode& line);         // S1: tnz of memory
 bool late_shift_a(const LineNode& line);             // S3: sra, srl of A
 bool late_copy_memory(const LineNode& line);         // L3: ld, ldw of memory, not A, no "[" early
 bool late_pointer_word(const LineNode& line);        // I1: ldw of X or Y from or to a plain address
+bool late_push_loaded(const LineNode& line);         // P3: pushw right after a load of a constant or of A
 
 // --- Rule functions, by family ------------------------------------------
 // Arithmetic and bits (arithmetic_rules.cpp).

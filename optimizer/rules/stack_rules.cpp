@@ -242,11 +242,45 @@ bool rule_p2(Optimizer& optimizer, RuleCall& call) {
 }
 
 // "ldw x,y" / "pushw x": "pushw y".
+// Speed group E: "ldw x,#k / pushw x" with X and the flags of the load dead
+// after the push becomes "push #low / push #high" (the same bytes on the
+// stack, high byte at the lower address; the same size, fewer cycles).
+bool push_of_loaded_constant(Optimizer& optimizer, RuleCall& call, LineNode* p, std::uint32_t pushed) {
+  if (p->row() != ROW_LDW || p->keep() || call.line->keep() || register_operand_mask(first_operand(*p)) != pushed)
+    return false;
+  std::optional<std::int32_t> value = immediate_value(second_operand(*p));
+  if (!value || !dead_after(optimizer, call.line, pushed | NZ)) return false;
+  const unsigned word = static_cast<unsigned>(*value) & 0xFFFFu;
+  call.cursor = replace(optimizer, p, "push #" + std::to_string(word & 0xFFu));
+  replace(optimizer, call.line, "push #" + std::to_string(word >> 8));
+  return true;
+}
+
+// Speed group E: "clrw x / ld xl,a / pushw x" (A widened to a word and
+// pushed) with X and the flags of the clear dead after the push becomes
+// "push a / push #0": the same bytes on the stack, A as it was.
+bool push_of_widened_a(Optimizer& optimizer, RuleCall& call, LineNode* p, std::uint32_t pushed) {
+  const std::uint32_t low = pushed == MASK_X ? MASK_XL : MASK_YL;
+  if (p->row() != ROW_LD || p->keep() || call.line->keep() || register_operand_mask(first_operand(*p)) != low ||
+      register_operand_mask(second_operand(*p)) != MASK_A)
+    return false;
+  LineNode* clear = previous_straight(p);
+  if (clear == nullptr || clear->row() != ROW_CLRW || clear->keep() || register_operand_mask(clear->text) != pushed)
+    return false;
+  if (!dead_after(optimizer, call.line, pushed | NZ)) return false;
+  call.cursor = replace(optimizer, clear, "push a");
+  replace(optimizer, p, "push #0");
+  destroy(optimizer, call.line);
+  return true;
+}
+
 bool rule_p3(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
   std::uint32_t pushed = stack_register(*x);
   if (x->row() != ROW_PUSHW || pushed == 0) return false;
   LineNode* p = previous_straight(x);
+  if (p != nullptr && push_of_loaded_constant(optimizer, call, p, pushed)) return true;
+  if (p != nullptr && push_of_widened_a(optimizer, call, p, pushed)) return true;
   if (p == nullptr || !is_word_copy(*p) || register_operand_mask(first_operand(*p)) != pushed) return false;
   call.cursor = replace(optimizer, x, "pushw " + std::string(second_operand(*p)));
   return true;
@@ -601,9 +635,60 @@ bool rule_r1(Optimizer& optimizer, RuleCall& call) {
 // "ld xl,a / rrwa x ... rlwa x" where only X goes on (A is dead, so the
 // rlwa no longer reads XH): the rotations cancel, and X ends as it was
 // with A in its low byte, which "ld xl,a" at the rlwa's place gives.
+// Speed group E: a word plus an unsigned byte through a rotation of the
+// word register,
+//     ldw x,M / rrwa x,a / add a,N / jrnc L / incw x / L: rlwa x,a
+// (which keeps A), becomes, with A and every flag dead after the rlwa,
+//     clrw x / ld a,N / ld xl,a / addw x,M
+// (the same sum, shorter and faster). M is an immediate, memory or a stack
+// slot that does not go through the register; N reads neither the register
+// nor A. The label must have the jrnc as its only reference.
+bool word_plus_byte(Optimizer& optimizer, RuleCall& call, std::uint32_t reg) {
+  LineNode* x = call.line;
+  auto previous = [](LineNode* line, bool label) {
+    LineNode* p = line->prev;
+    while (p != nullptr && !p->is_instruction() && !(label && p->is_label())) p = p->prev;
+    return p;
+  };
+  LineNode* label = previous(x, true);
+  if (label == nullptr || !label->is_label() || label->refs == nullptr || label->refs->count() != 1) return false;
+  LineNode* step = previous(label, false);
+  LineNode* branch = step != nullptr ? previous(step, false) : nullptr;
+  LineNode* add = branch != nullptr ? previous(branch, false) : nullptr;
+  LineNode* rotate = add != nullptr ? previous(add, false) : nullptr;
+  LineNode* load = rotate != nullptr ? previous(rotate, false) : nullptr;
+  if (load == nullptr || step->row() != ROW_INCW || step->text != x->text.substr(0, 1) ||
+      branch->mnemonic() != "jrnc" || branch->link != label || label->refs->refs[0] != branch ||
+      add->row() != ROW_ADD || first_operand(*add) != "a" || rotate->row() != ROW_RRWA || rotate->text != x->text ||
+      load->row() != ROW_LDW || register_operand_mask(first_operand(*load)) != reg)
+    return false;
+  for (LineNode* line : {load, rotate, add, branch, step, x})
+    if (line->keep() || line->marked_volatile) return false;
+  // Nothing else may lie between the lines (labels, hints, text).
+  for (LineNode* p = load->next; p != x; p = p->next)
+    if (p != rotate && p != add && p != branch && p != step && p != label) return false;
+  std::string_view m = second_operand(*load), n = second_operand(*add);
+  if (m.empty() || m.find('[') != std::string_view::npos || register_operand_mask(m) != 0 ||
+      (load->uses & (MASK_X | MASK_Y | MASK_A)) != 0 || (add->uses & (reg | MASK_Y | MASK_X)) != 0 ||
+      n.find('[') != std::string_view::npos)
+    return false;
+  if (!dead_after(optimizer, x, MASK_A | MASK_FLAGS)) return false;
+  const std::string r(register_letter(reg));
+  const std::string sum = "addw " + r + "," + std::string(m);
+  LineNode* first = replace(optimizer, load, "clrw " + r);
+  replace(optimizer, rotate, "ld a," + std::string(n));
+  replace(optimizer, add, "ld " + r + "l,a");
+  destroy(optimizer, branch);   // drops the label with its last reference
+  destroy(optimizer, step);
+  replace(optimizer, x, sum);
+  call.cursor = first;
+  return true;
+}
+
 bool rule_r2(Optimizer& optimizer, RuleCall& call) {
   LineNode* x = call.line;
   const std::uint32_t reg = register_operand_mask(first_operand(*x));
+  if (x->row() == ROW_RLWA && (reg == MASK_X || reg == MASK_Y) && word_plus_byte(optimizer, call, reg)) return true;
   if (x->row() != ROW_RLWA || (reg != MASK_X && reg != MASK_Y) || (x->uses & (MASK_XH | MASK_YH))) return false;
   const std::uint32_t low = reg == MASK_X ? MASK_XL : MASK_YL;
   // The writer of the register, with nothing between that reads it: the

@@ -10,6 +10,7 @@
 ; RUN: co8 %only_e3 %s | FileCheck --check-prefix=E3 %s
 ; RUN: co8 %only_p1 %s | FileCheck --check-prefix=P1 %s
 ; RUN: co8 %only_p2 %s | FileCheck --check-prefix=P2 %s
+; RUN: co8 %only_p3 %s | FileCheck --check-prefix=P3 %s
 	switch	.text
 
 ; "ld xl,a / rrwa x ... rlwa x" with A dead after: X keeps its high byte
@@ -41,6 +42,59 @@ FL:
 ; R2-NEXT: rrwa x,a
 ; R2-NEXT: ldw _w1,x
 ; R2-NEXT: ld a,_b1
+; R2-NEXT: rlwa x,a
+
+; A word plus an unsigned byte made through a rotation of the word register
+; (which keeps A) is a plain sum when A and the flags are dead after it;
+; with A read after it, it stays.
+_r2_byte_sum:
+FL:
+	ldw	x,_w0
+	rrwa	x,a
+	add	a,_b0
+	jrnc	L320
+	incw	x
+L320:
+	rlwa	x,a
+	ldw	_w1,x
+	ldw	y,#1000
+	rrwa	y,a
+	add	a,_b1
+	jrnc	L321
+	incw	y
+L321:
+	rlwa	y,a
+	ldw	_w2,y
+	ld	a,_b2
+	ldw	x,_w2
+	rrwa	x,a
+	add	a,_b0
+	jrnc	L322
+	incw	x
+L322:
+	rlwa	x,a
+	ldw	_w3,x
+	ld	_b3,a
+	ret
+FL:
+; R2-LABEL: _r2_byte_sum:
+; R2-NEXT: clrw x
+; R2-NEXT: ld a,_b0
+; R2-NEXT: ld xl,a
+; R2-NEXT: addw x,_w0
+; R2-NEXT: ldw _w1,x
+; R2-NEXT: clrw y
+; R2-NEXT: ld a,_b1
+; R2-NEXT: ld yl,a
+; R2-NEXT: addw y,#1000
+; R2-NEXT: ldw _w2,y
+; R2-NEXT: ld a,_b2
+; R2-NEXT: ldw x,_w2
+; R2-NEXT: rrwa x,a
+; R2-NEXT: add a,_b0
+; R2-NEXT: jrnc L322
+; R2-NEXT: incw x
+; R2-NEXT: L322:
 ; R2-NEXT: rlwa x,a
 
 ; A memory-indirect operand goes through an index register (in the late
@@ -308,6 +362,65 @@ FL:
 ; P2-NEXT: ld a,_b2
 ; P2-NEXT: ld _b3,a
 ; P2-NEXT: push a
+; A word constant loaded only to be pushed is pushed byte by byte, low
+; byte first, and so is A widened to a word; the register still read after
+; the push, or the flags of the load still read, keep the load.
+_p3_constants:
+FL:
+	ldw	x,#1234
+	pushw	x
+	ldw	x,#-2
+	pushw	x
+	ldw	y,#32768
+	pushw	y
+	ldw	x,#7
+	pushw	x
+	ldw	_w0,x
+	ldw	x,#0
+	pushw	x
+	jrne	L310
+	ld	a,#1
+	ld	_b0,a
+L310:
+	ld	a,_b1
+	clrw	x
+	ld	xl,a
+	pushw	x
+	clrw	x
+	pushw	x
+	ld	a,_b2
+	clrw	y
+	ld	yl,a
+	pushw	y
+	ldw	_w1,y
+	clrw	x
+	addw	sp,#16
+	ret
+FL:
+; P3-LABEL: _p3_constants:
+; P3-NEXT: push #210
+; P3-NEXT: push #4
+; P3-NEXT: push #254
+; P3-NEXT: push #255
+; P3-NEXT: push #0
+; P3-NEXT: push #128
+; P3-NEXT: ldw x,#7
+; P3-NEXT: pushw x
+; P3-NEXT: ldw _w0,x
+; P3-NEXT: ldw x,#0
+; P3-NEXT: pushw x
+; P3-NEXT: jrne L310
+; P3: L310:
+; P3-NEXT: ld a,_b1
+; P3-NEXT: push a
+; P3-NEXT: push #0
+; P3-NEXT: clrw x
+; P3-NEXT: pushw x
+; P3-NEXT: ld a,_b2
+; P3-NEXT: clrw y
+; P3-NEXT: ld yl,a
+; P3-NEXT: pushw y
+
 	xref	_b0,_b1,_b2,_b3,_b4,_w0,_w1,_w2,_w3,_p,_q,_r,_y1
 	xref.b	_s,_n
 	end

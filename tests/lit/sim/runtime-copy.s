@@ -1,12 +1,13 @@
-; Block copies of 255 and more bytes: c_xymvx with A = 255, c_xymvxl and
+; Block copies of 255 and more bytes: c_xymvx with A = 255 and with A = 0
+; (256 bytes), c_xymvxl and
 ; c_yxmvxl with 300 bytes in X and the other address in c_x, c_yxmvfl from
 ; a far source in flash beyond 64 Kbytes. Each copy is summed; the bytes
 ; after each copy stay 0.
 ; REQUIRES: sstm8
-; RUN: run8 %s -d sums:8 -d guard:4 | FileCheck %s
+; RUN: run8 %s -d sums:10 -d guard:6 | FileCheck %s
 ; CHECK: status 0x0000
-; CHECK: sums: 7e 81 83 32 83 32 69 78
-; CHECK: guard: 00 00 00 00
+; CHECK: sums: 7e 81 83 32 83 32 69 78 7f 80
+; CHECK: guard: 00 00 00 00 00 00
 
 	xdef	_main, sums, guard
 	xref	c_xymvx, c_xymvxl, c_yxmvxl, c_yxmvfl
@@ -56,6 +57,16 @@ _main:
 	ldw	y,#300
 	call	sum
 	ldw	sums+6,x
+	ldw	x,#third		; 256 bytes (A = 0): 1 ... 255, 0
+	ldw	y,#source+1
+	clr	a
+	call	c_xymvx
+	ldw	x,#third
+	ldw	y,#256
+	call	sum
+	ldw	sums+8,x
+	ldw	x,third+256
+	ldw	guard+4,x
 	ldw	x,first+300
 	ldw	guard,x
 	ldw	x,second+300
@@ -84,8 +95,9 @@ sum:	pushw	x
 source:	ds.b	300
 first:	ds.b	302
 second:	ds.b	302
-sums:	ds.b	8
-guard:	ds.b	4
+third:	ds.b	258
+sums:	ds.b	10
+guard:	ds.b	6
 
 far:	section	.text,abs
 	org	$10000

@@ -4,11 +4,11 @@
 ; before and after the table), d_jctab and d_jstab the same after callf;
 ; c_jltab and d_jltab search a table of longs at X for c_lreg (the first
 ; and the last value, one that differs from a value only in its top byte,
-; and the default).
+; the default, and a table without entries).
 ; REQUIRES: sstm8
-; RUN: run8 %s -d out:16 | FileCheck %s
+; RUN: run8 %s -d out:18 | FileCheck %s
 ; CHECK: status 0x0000
-; CHECK: out: 10 12 1f 10 12 1f 1f 11 21 22 23 2d 21 22 2d 2d
+; CHECK: out: 10 12 1f 10 12 1f 1f 11 21 22 23 2d 21 22 2d 2d 2d 2d
 
 	xdef	_main, out
 	xref	c_jctab, c_jstab, c_jltab, d_jctab, d_jstab, d_jltab
@@ -56,6 +56,8 @@ _main:
 	long	$8000,5,far_long,13
 	long	$ffff,$fffe,far_long,14
 	long	$0100,5,far_long,15
+	long	0,5,near_empty,16
+	long	0,5,far_empty,17
 	clrw	x
 	ret
 
@@ -86,6 +88,12 @@ near_long:
 far_long:
 	ldw	x,#values
 	callf	d_jltab
+near_empty:
+	ldw	x,#empty
+	call	c_jltab
+far_empty:
+	ldw	x,#empty
+	callf	d_jltab
 l1:	ld	a,#$21
 	ret
 l2:	ld	a,#$22
@@ -103,6 +111,8 @@ values:	dc.w	3
 	dc.l	$ffffffff
 	dc.w	l3
 	dc.w	default
+empty:	dc.w	0
+	dc.w	default
 
 	switch	.bss
-out:	ds.b	16
+out:	ds.b	18

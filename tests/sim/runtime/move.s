@@ -9,18 +9,34 @@
 	switch	.text
 
 ; c_xymov, c_xymvx: A bytes from Y to X. Write A (c_xymov may write Y).
+; The first byte alone, one more when the rest is odd, then two a turn.
 c_xymov:
 c_xymvx:
 	pushw	x
 	pushw	y
-	push	a
-10$:	ld	a,(y)
+	dec	a
+	push	a			; (1) the bytes after the first
+	ld	a,(y)
 	ld	(x),a
 	incw	x
 	incw	y
+	srl	(1,sp)			; the pairs; C: one byte before them
+	jrnc	10$
+	ld	a,(y)
+	ld	(x),a
+	incw	x
+	incw	y
+10$:	tnz	(1,sp)
+	jreq	30$
+20$:	ld	a,(y)
+	ld	(x),a
+	ld	a,(1,y)
+	ld	(1,x),a
+	addw	x,#2
+	addw	y,#2
 	dec	(1,sp)
-	jrne	10$
-	pop	a
+	jrne	20$
+30$:	pop	a
 	popw	y
 	popw	x
 	ret

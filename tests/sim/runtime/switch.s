@@ -51,44 +51,49 @@ d_jstab:
 ; c_jltab: jumps by the long in c_lreg through the table at X: a word n,
 ; n entries of a long value and a word label, and the default label.
 ; d_jltab: the same after callf, to a label of the caller's page (in c_x).
-c_jltab:
-	call	search
-	popw	y
-	jp	(x)
-
-d_jltab:
-	call	search
-	pop	c_x
-	popw	y
-	ldw	c_x+1,x
-	jpf	[c_x.e]
-
-; X := the label of c_lreg's entry of the table at X, or the default.
-search:
+; The return address is dropped first, so the search runs in line: X := the
+; label. The low byte of c_lreg stays in A while the entries pass by; the
+; other three bytes are compared only when it matches.
+search:	macro
 	ldw	y,x
 	ldw	x,(x)
 	incw	y
 	incw	y
-10$:	tnzw	x
-	jreq	30$
+	tnzw	x
+	jreq	\@e
 	ld	a,c_lreg+3
-	cp	a,(3,y)
-	jrne	20$
-	ld	a,c_lreg+2
+\@l:	cp	a,(3,y)
+	jreq	\@m
+\@n:	addw	y,#6
+	decw	x
+	jrne	\@l
+	jra	\@e
+\@m:	ld	a,c_lreg+2
 	cp	a,(2,y)
-	jrne	20$
+	jrne	\@r
 	ld	a,c_lreg+1
 	cp	a,(1,y)
-	jrne	20$
+	jrne	\@r
 	ld	a,c_lreg
 	cp	a,(y)
-	jrne	20$
+	jrne	\@r
 	addw	y,#4
-	jra	30$
-20$:	addw	y,#6
-	decw	x
-	jra	10$
-30$:	ldw	x,y
-	ldw	x,(x)
-	ret
+	jra	\@e
+\@r:	ld	a,c_lreg+3
+	jra	\@n
+\@e:	ldw	y,(y)
+	ldw	x,y
+	endm
+
+c_jltab:
+	popw	y
+	search
+	jp	(x)
+
+d_jltab:
+	pop	c_x
+	popw	y
+	search
+	ldw	c_x+1,x
+	jpf	[c_x.e]
 	end
