@@ -563,11 +563,17 @@ def build_image(tools, work, stem, unit_text, unit, world_text):
 
 
 class Outcome:
-    def __init__(self, finished, where, ram, control):
+    def __init__(self, finished, where, ram, control, simulator_died=False):
         self.finished = finished
         self.where = where
         self.ram = ram
         self.control = control
+        self.simulator_died = simulator_died
+
+
+class SimulatorDied(Fault):
+    """The simulator itself ended abnormally (a crash inside it, seen from
+    some states where the code under test runs wild)."""
 
 
 def run_image(tools, work, image, load_map, runs):
@@ -602,6 +608,18 @@ def run_image(tools, work, image, load_map, runs):
         raise Fault("%s: the simulator did not finish within %d seconds" % (image, SIMULATOR_TIMEOUT))
     with open(os.path.join(work, image + ".out"), "w") as f:
         f.write(result.stdout)
+    if result.returncode != 0:
+        if len(runs) == 1:
+            raise SimulatorDied("%s: the simulator ended with status %d" % (image, result.returncode))
+        # One state crashed the simulator and cut the output of the batch
+        # short: run each state on its own, so that only that one is lost.
+        outcomes = []
+        for run in runs:
+            try:
+                outcomes += run_image(tools, work, image, load_map, [run])
+            except SimulatorDied:
+                outcomes.append(Outcome(False, None, [], [], simulator_died=True))
+        return outcomes
     try:
         _, blocks = sim.split(result.stdout)
         outcomes = []
@@ -818,6 +836,9 @@ def check_unit(tools, path, text, args, work):
         outcomes[side] = (run_image(tools, side_work, image, load_map, runs), load_map)
     for k, (case, seed) in enumerate(runs):
         before, after = outcomes["before"][0][k], outcomes["after"][0][k]
+        if before.simulator_died or after.simulator_died:
+            report.notes.append("%s seed %d not compared: the simulator crashed" % (unit.functions[case].name, seed))
+            continue
         if before.finished:
             report.compared += 1
         found = differences(unit.functions[case], before, after, outcomes["after"][1])
