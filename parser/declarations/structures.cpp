@@ -310,10 +310,12 @@ void Declarations::parse_struct_body(Type* structure) {
         } else {
           Symbol* member = add_member(layout, declarator);
           // A member of bit type is a one-bit field in a char unit.
-          if (type->is(TypeKind::bit))
+          if (type->is(TypeKind::bit)) {
             place_bits(layout, member, TypeKind::char_, 1);
-          else
+            member->type->boolean = true;
+          } else {
             place_member(layout, member);
+          }
         }
       }
       if (!tokens.next_token().is(TokenKind::comma)) {

@@ -27,13 +27,14 @@ BasicType unit_type(TypeKind kind) {
 }  // namespace
 
 // A _Bool target whose compound assignments must store a test: a local
-// that -pb packs into a bit of a byte is stored as a one-bit field, which
+// that -pb packs into a bit of a byte, and a _Bool structure member, are
+// stored as one-bit fields, which
 // keeps only the low bit of a value, and a byte _Bool or a bit object keeps
 // only the low byte of a product or an exclusive or; C's _Bool takes any
 // value but 0 as 1. The target is read a second time, so it is a named
 // object or an address without effects.
 bool Expressions::bool_target(ExprNode* target) {
-  if (target->type == nullptr || !integer_type_of(target->type)->is(TypeKind::bit)) return false;
+  if (target->type == nullptr || !is_bool(integer_type_of(target->type))) return false;
   return (target->is_leaf() && target->symbol != nullptr) || is_pure(target);
 }
 
@@ -140,7 +141,7 @@ ExprNode* Expressions::check_assignment(ExprNode* node) {
   }
   if (options.extra_checks) check_assignment_range(working, target->type, node->right);
 
-  if (target_type->is(TypeKind::bit) && op == ExprOp::assign) {
+  if (is_bool(target_type) && op == ExprOp::assign) {
     ExprNode* value = node->right;
     const Type* value_type = integer_type_of(value->type);
     const bool one_bit = value_type->is(TypeKind::bit) ||

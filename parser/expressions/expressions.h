@@ -89,6 +89,12 @@ inline bool is_one_bit(const Type* type) {
   return type->is(TypeKind::bit) || (is_bitfield_kind(type->kind) && type->bit_width == 1);
 }
 
+// A _Bool: the bit type, or a structure member declared _Bool (a one-bit
+// field). Stores into it take any value but 0 as 1.
+inline bool is_bool(const Type* type) {
+  return type->is(TypeKind::bit) || (is_bitfield_kind(type->kind) && type->boolean);
+}
+
 // The value cut to the width of an integer kind (char 8 bits, short and int
 // 16, signed ones sign-extended); other kinds keep it.
 std::int32_t cut_to_kind(std::int32_t value, TypeKind kind);

@@ -326,7 +326,9 @@ void Initialisers::parse_struct_initializer(Type* type, ItemChain* items, std::u
       const ConstantValue value = parser_.expressions.parse_constant_expression(ConstantMode::required);
       const unsigned width = member_type->bit_width;
       const std::uint32_t mask = width >= 32 ? ~0u : (1u << width) - 1u;
-      const std::uint32_t masked = wrap::bits(value.value) & mask;
+      // A _Bool member takes any value but 0 as 1.
+      const std::uint32_t bits = member_type->boolean ? (value.value != 0 ? 1u : 0u) : wrap::bits(value.value);
+      const std::uint32_t masked = bits & mask;
       if (member_items != nullptr) {
         ExprNode* item = new_item(ExprOp::leaf);
         item->type = member_type;

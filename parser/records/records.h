@@ -299,6 +299,7 @@ struct Type {
   Symbol* tag = nullptr;            // structure, union, enumeration: null when untagged
   std::uint8_t bit_offset = 0;      // bit-field: offset inside the storage unit
   std::uint8_t bit_width = 0;       // bit-field: width
+  bool boolean = false;             // bit-field: a _Bool member (stores take any value but 0 as 1)
   // Structure, union: the first member; enumeration: the first enumerator;
   // function: the enumeration constants declared inside its prototype.
   Symbol* members = nullptr;
