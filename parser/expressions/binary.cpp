@@ -129,6 +129,8 @@ ExprNode* Expressions::check_conditional(ExprNode* node) {
   Type* higher = TypeRules::lower_rank(then_type->kind, else_type->kind) ? then_type : else_type;
   if (is_int_constant(node->left)) {
     ExprNode* chosen = node->left->value != 0 ? node->middle : node->right;
+    // The structure chosen is a value: none of its members is an lvalue.
+    if (is_aggregate_kind(chosen->type->kind)) chosen->node_flags |= node::COMPUTED;
     if (is_bitfield_kind(chosen->type->kind)) return chosen;
     if (types.same_type(chosen->type, higher)) {
       chosen->type = higher;

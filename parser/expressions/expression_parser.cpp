@@ -414,7 +414,11 @@ ExprNode* Expressions::parse_postfix(ExprNode* operand) {
     const TokenKind kind = tokens.next_token().kind;
     switch (kind) {
       case TokenKind::dot: {
-        const bool computed = operand->op == ExprOp::call || operand->has_node(node::COMPUTED);
+        // A member of a structure value (the result of a call, an
+        // assignment, ?: or a comma) is no lvalue.
+        const bool computed = operand->op == ExprOp::call || is_assignment(operand->op) ||
+                              operand->op == ExprOp::conditional || operand->op == ExprOp::comma ||
+                              operand->has_node(node::COMPUTED);
         operand = member_access(take_member_address(operand));
         if (computed) operand->node_flags |= node::COMPUTED;
         break;

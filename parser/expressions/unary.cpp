@@ -19,6 +19,26 @@ std::int32_t cut_sixteen(std::int32_t value, TypeKind kind) {
   }
 }
 
+// A structure that a call returns or an assignment stores is a value
+// without a name: its members are reached through its address, which the
+// code generator gives it (the call's result place, the assignment's
+// target), never by retyping the node.
+bool is_structure_value(const ExprNode* operand) {
+  return (operand->op == ExprOp::call || operand->op == ExprOp::assign) && operand->type != nullptr &&
+         is_aggregate_kind(operand->type->kind);
+}
+
+// The space an assignment's target lies in, which the address of the
+// stored structure points into.
+std::uint16_t target_space(const ExprNode* assignment) {
+  const ExprNode* target = assignment->left;
+  if (target == nullptr) return 0;
+  if (target->is_leaf()) return target->symbol != nullptr ? target->symbol->space : 0;
+  if (target->op == ExprOp::indirect && target->left != nullptr && target->left->type != nullptr)
+    return target->left->type->pointee_space;
+  return 0;
+}
+
 }  // namespace
 
 ExprNode* Expressions::check_unary(ExprNode* node) {
@@ -85,11 +105,9 @@ ExprNode* Expressions::check_unary(ExprNode* node) {
     }
 
     case ExprOp::indirect: {
-      // The structure a call returns keeps its type: a member at offset 0
-      // is read through its address like any other member, never by
-      // retyping the call (whose result the code generator places by its
-      // structure type).
-      if (operand->op == ExprOp::address && operand->left->op != ExprOp::call) {
+      // A structure value keeps its type: a member at offset 0 is read
+      // through its address like any other member.
+      if (operand->op == ExprOp::address && operand->left->op != ExprOp::call && !is_structure_value(operand->left)) {
         ExprNode* object = operand->left;
         object->type = integer_type_of(operand->type->base);
         return object;
@@ -135,9 +153,11 @@ ExprNode* Expressions::check_unary(ExprNode* node) {
         return pointer;
       }
       if (!operand->is_leaf()) {
-        if (!(operand->op == ExprOp::call && is_aggregate_kind(type->kind)))
+        // Only a member access takes the address of an assignment: the
+        // member is then read, and marked no lvalue by the caller.
+        if (!is_structure_value(operand) || (operand->op == ExprOp::assign && !member_address_mode))
           diagnostics.report("invalid address expression");
-        node->type = pointer_to(type, 0);
+        node->type = pointer_to(type, operand->op == ExprOp::assign ? target_space(operand) : 0);
         return node;
       }
       Symbol* symbol = operand->symbol;
