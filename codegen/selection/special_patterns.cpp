@@ -474,8 +474,9 @@ RegisterSet bit_through_a(Generator& g, TreeNode& node, const BitPlace& destinat
     if (done == 0) return fail();
     return free;
   }
-  // A plain load sets N and Z; a far one goes through the move rows.
-  bool flags_from_load = false;
+  // The load sets N and Z for a test of bit 7: ld, or the ldf that ends
+  // every move row bringing a far byte into A.
+  bool flags_from_load = !in_a;
   std::string text;
   if (!in_a) {
     if (far || reg == REG_X_EXT || reg == REG_Y_EXT) {
@@ -488,7 +489,6 @@ RegisterSet bit_through_a(Generator& g, TreeNode& node, const BitPlace& destinat
       if (after == 0) return fail();
     } else {
       text = " ld a,R;";
-      flags_from_load = true;
     }
   }
   TreeNode* left = new_tree_node(g);
