@@ -466,7 +466,8 @@ RegisterSet bit_through_a(Generator& g, TreeNode& node, const BitPlace& destinat
   }
   if (!in_a && reg == REG_NONE && !far) {
     // At a fixed address after all (through a constant pointer, or a frame
-    // that is static).
+    // that is static). A bit object there is left to the general rows.
+    if (code == TYPE_BIT) return fail();
     BitPlace place;
     place.byte = byte->result;
     place.bit = bit;
