@@ -56,6 +56,22 @@ TreeNode* leaf_at(Generator& g, const Location& at, std::uint16_t need) {
   return leaf;
 }
 
+// A field of a word or long unit whose bits lie in one byte, in memory,
+// becomes a field of that byte (the unit's bytes stand high first): the byte
+// rows read and update it.
+void narrow_field_to_byte(Location& at) {
+  unsigned code = type_code(at.type);
+  if ((code != TYPE_BITS16 && code != TYPE_BITS32) || at.indirection != IND_MEMORY ||
+      (at.flags & SYM_VOLATILE) != 0 || (at.space & SYM_VOLATILE) != 0)
+    return;
+  unsigned offset = bit_offset(at.type);
+  unsigned width = bit_width(at.type);
+  if (width == 0 || offset / 8 != (offset + width - 1) / 8) return;
+  unsigned bytes = code == TYPE_BITS16 ? 2 : 4;
+  at.offset += static_cast<std::int32_t>(bytes - 1 - offset / 8);
+  at.type = make_type_word(TYPE_BITS8, offset % 8, width);
+}
+
 // A destination in plain memory: a direct address.
 bool plain_memory(const Location& at) { return at.indirection == IND_MEMORY && at.reg == REG_NONE; }
 
@@ -317,6 +333,9 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
     if (done != 0) node.result = update->result;
     return done;
   }
+  // The old value of a bit-field or bit is an integer of its promoted type.
+  if (is_bitfield_type(node.source.type) || code_of(node.source.type) == TYPE_BIT)
+    node.source.type = code_of(node.source.type) == TYPE_BIT ? TypeWord{TYPE_UCHAR} : g.types.promote(node.source.type);
   GenState snapshot;
   save_gen_state(g, snapshot);
   bool register_variable = left.is_leaf() && left.source.indirection == IND_VALUE && left.source.reg != REG_NONE &&
@@ -333,6 +352,7 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
     restore_gen_state(g, snapshot);
     return 0;
   }
+  narrow_field_to_byte(left.result);
   const Location& at = left.result;
   unsigned code = code_of(at.type);
   bool far = (location_mode(g, left, after) & MODE_FAR) != 0;
@@ -415,11 +435,15 @@ RegisterSet gen_incdec(Generator& g, TreeNode& node, std::uint16_t want, Registe
 
   // The old value copied into a register, then the update as a compound
   // assignment for its effect.
-  TypeWord type = is_bitfield_type(at.type) ? g.types.promote(at.type) : at.type;
+  // A bit object's old value is read as the unsigned char 0 or 1.
+  TypeWord type = is_bitfield_type(at.type) ? g.types.promote(at.type) : code == TYPE_BIT ? TYPE_UCHAR : at.type;
   bool small = code_of(type) < TYPE_LONG;
   bool indexed_or_far = far || (at.indirection >= IND_MEMORY && at.reg != REG_NONE && at.reg != REG_STACK_SLOT);
-  std::uint16_t copy_want = small && (after & (SET_X | SET_Y)) != 0 && !indexed_or_far ? MODE_INDEX_REGISTER
-                                                                                          : WANT_REGISTER;
+  // A bit object's update (bset, bres or a byte cleared and incremented)
+  // leaves A alone: the old value waits there.
+  std::uint16_t copy_want =
+      small && code != TYPE_BIT && (after & (SET_X | SET_Y)) != 0 && !indexed_or_far ? MODE_INDEX_REGISTER
+                                                                                      : WANT_REGISTER;
   if (register_variable) copy_want &= static_cast<std::uint16_t>(~(location_mode(g, left, after) & WANT_REGISTER));
   if (copy_want == 0) copy_want = WANT_REGISTER;
   TreeNode* old = leaf_at(g, at, 0);

@@ -308,24 +308,10 @@ bool gen_bitfield_compare(Generator& g, TreeNode& compare, RegisterSet free) {
   return true;
 }
 
-
 bool is_relational(std::uint8_t op) { return operator_position(op) >= 0; }
 
 bool is_condition(const TreeNode& node) {
   return is_relational(node.op) || node.op == OP_NOT || node.op == OP_LOGAND || node.op == OP_LOGOR;
-}
-
-// A test against 0 with == or != whose value is one bit: 1 or 0 (the
-// conditional may have been written either way round).
-bool selects_one_and_zero(const TreeNode& node, bool& inverted) {
-  if (node.op != OP_COND || node.extra == nullptr || node.right == nullptr) return false;
-  if (!is_constant_node(*node.extra) || !is_constant_node(*node.right)) return false;
-  std::int32_t then_value = node.extra->source.offset;
-  std::int32_t else_value = node.right->source.offset;
-  if (then_value == 1 && else_value == 0) inverted = false;
-  else if (then_value == 0 && else_value == 1) inverted = true;
-  else return false;
-  return true;
 }
 
 // "==" or "!=" of two one-bit places, by btjt and btjf on both bits: the
@@ -376,6 +362,17 @@ void gen_bit_compare_branch(Generator& g, const BranchTarget& target, bool equal
 }
 
 }  // namespace
+
+bool selects_one_and_zero(const TreeNode& node, bool& inverted) {
+  if (node.op != OP_COND || node.extra == nullptr || node.right == nullptr) return false;
+  if (!is_constant_node(*node.extra) || !is_constant_node(*node.right)) return false;
+  std::int32_t then_value = node.extra->source.offset;
+  std::int32_t else_value = node.right->source.offset;
+  if (then_value == 1 && else_value == 0) inverted = false;
+  else if (then_value == 0 && else_value == 1) inverted = true;
+  else return false;
+  return true;
+}
 
 std::optional<BitPlace> direct_bit_place(const TreeNode& node, bool whole_integer) {
   const Location& at = node.source;

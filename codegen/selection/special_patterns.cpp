@@ -329,124 +329,65 @@ RegisterSet gen_common_pointer(Generator& g, TreeNode& node, RegisterSet free) {
 
 namespace {
 
-// A one-bit field in the frame (a _Bool packed with -pb, a field of a local
-// structure) or reached through a pointer, which the bit instructions do not
-// reach: its byte is loaded into A and the bit tested there. Needs A free.
-RegisterSet stack_bit_source(Generator& g, TreeNode& node, const BitPlace& destination, TreeNode& source,
-                             bool inverted, RegisterSet free) {
-  if ((free & SET_A) == 0 || !is_bitfield_type(source.source.type) || bit_width(source.source.type) != 1 ||
-      (source.source.flags & SYM_VOLATILE) != 0 || (source.source.space & SYM_VOLATILE) != 0)
-    return 0;
-  GenState outer;
-  save_gen_state(g, outer);
-  RegisterSet after = free;
-  bool pointed = source.op == OP_INDIRECTION;
-  if (pointed) {
-    // The pointer into X or Y, A kept free for the byte.
-    after = gen_node(g, source, MODE_INDEXED, static_cast<RegisterSet>(free & ~SET_A), 0);
-    if (after == 0) {
-      restore_gen_state(g, outer);
-      return 0;
-    }
-    after = static_cast<RegisterSet>(after | SET_A);
-  } else if (!source.is_leaf()) {
-    return 0;
+bool is_one_bit_type(TypeWord type) {
+  return type_code(type) == TYPE_BIT || (is_bitfield_type(type) && bit_width(type) == 1);
+}
+
+// Casts to an integer type looked through: they keep bit 0 of a value, and
+// a value that is 0 or 1 whole.
+TreeNode* under_integer_casts(TreeNode* node) {
+  auto integer = [](unsigned code) { return code != TYPE_NONE && code <= TYPE_ULONG && code != TYPE_BITS32; };
+  while (node != nullptr && node->op == OP_CAST && node->left != nullptr && integer(code_of(node->source.type)))
+    node = node->left;
+  return node;
+}
+
+// The operand a one-bit source reads, and whether the bit stored is its
+// complement: "~" of the operand (a cast to a narrower type between them),
+// or a conditional selecting 1 and 0 on the operand tested against 0.
+struct OneBitSource {
+  TreeNode* operand;
+  bool inverted;
+};
+
+std::optional<OneBitSource> one_bit_source(TreeNode* source, bool low_bit_only) {
+  bool inverted = false;
+  bool selects_zero_first = false;
+  source = under_integer_casts(source);
+  if (source->op == OP_COMPL && source->left != nullptr) {
+    if (!low_bit_only) return std::nullopt;
+    inverted = true;
+    source = under_integer_casts(source->left);
+  } else if (selects_one_and_zero(*source, selects_zero_first)) {
+    TreeNode* test = source->left;
+    if (test == nullptr || (test->op != OP_EQ && test->op != OP_NE) || test->right == nullptr ||
+        !is_constant_node(*test->right) || test->right->source.offset != 0 || !test->right->source.name.empty())
+      return std::nullopt;
+    inverted = selects_zero_first != (test->op == OP_EQ);
+    source = test->left;
   }
-  const Location& at = pointed ? source.result : source.source;
-  bool reached = at.indirection == IND_MEMORY && (pointed ? at.reg == REG_X || at.reg == REG_Y : at.reg == REG_STACK_SLOT);
-  if (!reached || (at.flags & LOC_FAR) != 0 || (at.space & (SYM_FAR | SYM_EEPROM)) != 0 ||
-      !is_bitfield_type(at.type) || bit_width(at.type) != 1) {
-    restore_gen_state(g, outer);
-    return 0;
-  }
-  unsigned code = type_code(at.type);
-  unsigned bytes = code == TYPE_BITS8 ? 1 : code == TYPE_BITS16 ? 2 : 4;
-  unsigned offset = bit_offset(at.type);
-  int bit = static_cast<int>(offset % 8);
+  if (source == nullptr || !is_one_bit_type(source->source.type)) return std::nullopt;
+  return OneBitSource{source, inverted};
+}
+
+// The bit instructions alone, the source bit at a fixed address: btst
+// copies it into the carry and bccm the carry into the destination; for
+// "|=" and "&=" the bset or bres is jumped over on the source bit.
+RegisterSet bit_to_bit(Generator& g, TreeNode& node, const BitPlace& destination, const BitPlace& source,
+                       bool inverted, RegisterSet free) {
   TreeNode* left = new_tree_node(g);
   left->result = destination.byte;
   TreeNode* right = new_tree_node(g);
-  right->result = at;
-  right->result.type = TYPE_UCHAR;
-  right->result.offset += static_cast<std::int32_t>(bytes - 1 - offset / 8);
+  right->result = source.byte;
   TreeNode holder;
   holder.left = left;
   holder.right = right;
   std::string to = bit_operand_template(destination, 'L');
-  std::string text = " ld a,R";
-  if (node.op == OP_ASSIGN) {
-    // The bit into the carry: shifted out at the nearer end, bits 3 and 4
-    // first swapped to the ends.
-    if (bit <= 2) {
-      for (int i = 0; i <= bit; ++i) text += "; srl a";
-    } else if (bit == 3) {
-      text += "; swap a; sll a";
-    } else if (bit == 4) {
-      text += "; swap a; srl a";
-    } else {
-      for (int i = bit; i < 8; ++i) text += "; sll a";
-    }
-    text += std::string(inverted ? "; ccf" : "") + "; bccm " + to;
-  } else {
-    // The store is jumped over: for or-assign when the bit is clear, for
-    // and-assign when it is set (the other way round when inverted).
-    bool skip_when_set = (node.op == OP_AND_ASSIGN) != inverted;
-    if (bit == 7) {
-      text += skip_when_set ? "; jrmi T" : "; jrpl T";
-    } else {
-      text += "; bcp a,#" + std::to_string(1u << bit) + (skip_when_set ? "; jrne T" : "; jreq T");
-    }
-    text += (node.op == OP_AND_ASSIGN ? "; bres " : "; bset ") + to;
-  }
-  if (!expand_template(g, holder, text, after)) {
-    restore_gen_state(g, outer);
-    return 0;
-  }
-  g.function.intact_registers &= static_cast<RegisterSet>(~SET_A);
-  node.result = Location{};
-  // The pointer is used up.
-  return free;
-}
-
-}  // namespace
-
-RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
-  // A bit copied, and-ed or or-ed from one fixed address to another with
-  // the bit instructions alone; other sources go through the bit-field
-  // rows of the code table.
-  if ((want & WANT_VOID) == 0 || node.left == nullptr || node.right == nullptr) return 0;
-  bool assign = node.op == OP_ASSIGN;
-  bool or_assign = node.op == OP_OR_ASSIGN;
-  if (!assign && !or_assign && node.op != OP_AND_ASSIGN) return 0;
-  std::optional<BitPlace> destination = direct_bit_place(*node.left, or_assign);
-  if (!destination) return 0;
-  TreeNode* source = node.right;
-  // The low bit of ~b is !b: a one-bit field keeps only that bit (so does
-  // the and of a bit object), but a bit object set to ~b is set (~b is
-  // never 0) and a whole char or int would take the other bits too.
-  bool inverted = source->op == OP_COMPL && source->left != nullptr;
-  if (inverted) {
-    bool low_bit_only = is_bitfield_type(node.left->source.type) ||
-                        (destination->bit == BitPlace::OBJECT && node.op == OP_AND_ASSIGN);
-    if (!low_bit_only) return 0;
-    source = source->left;
-  }
-  std::optional<BitPlace> bit = direct_bit_place(*source, false);
-  if (!bit) return stack_bit_source(g, node, *destination, *source, inverted, free);
-  TreeNode* left = new_tree_node(g);
-  left->result = destination->byte;
-  TreeNode* right = new_tree_node(g);
-  right->result = bit->byte;
-  TreeNode holder;
-  holder.left = left;
-  holder.right = right;
-  std::string to = bit_operand_template(*destination, 'L');
-  std::string from = bit_operand_template(*bit, 'R');
+  std::string from = bit_operand_template(source, 'R');
   std::string text;
-  if (assign) {
-    // btst copies the bit into the carry, bccm the carry into the bit.
+  if (node.op == OP_ASSIGN) {
     text = " btst " + from + (inverted ? "; ccf" : "") + "; bccm " + to;
-  } else if (or_assign) {
+  } else if (node.op == OP_OR_ASSIGN) {
     text = std::string(inverted ? " btjt " : " btjf ") + from + ",T; bset " + to;
   } else {
     text = std::string(inverted ? " btjf " : " btjt ") + from + ",T; bres " + to;
@@ -459,6 +400,159 @@ RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, Reg
   }
   node.result = Location{};
   return free;
+}
+
+// A one-bit operand generated where the bit instructions do not reach it:
+// in the frame, behind a pointer (in X or Y, far ones too), in far memory,
+// or already in A (the first argument while A still holds it). Its byte
+// comes into A, unless it is there, and the bit is shifted into the carry
+// for bccm or tested for a jump over bset or bres. An operand that turns
+// out to be at a fixed address after all takes the bit instructions.
+RegisterSet bit_through_a(Generator& g, TreeNode& node, const BitPlace& destination, TreeNode& source,
+                          bool inverted, RegisterSet free) {
+  const Location& read = source.source;
+  CurrentFunction& f = g.function;
+  if ((free & SET_A) == 0 || (read.flags & SYM_VOLATILE) != 0 || (read.space & SYM_VOLATILE) != 0) return 0;
+  // A bit object whose symbol names a bit has no byte of its own to load.
+  if (type_code(read.type) == TYPE_BIT && ((read.flags & LOC_BIT) != 0 || is_bit_symbol(read.name))) return 0;
+  GenState outer;
+  save_gen_state(g, outer);
+  auto fail = [&] {
+    restore_gen_state(g, outer);
+    return RegisterSet{0};
+  };
+  RegisterSet after = free;
+  bool in_a = false;
+  if (source.is_leaf() && (read.flags & LOC_ARG_REGISTER) != 0 && read.indirection == IND_MEMORY &&
+      f.first_arg_class == 1 && argument_register_intact(g)) {
+    // The first argument arrived in A and nothing has used A since.
+    Location& r = source.result;
+    r = read;
+    r.reg = REG_A;
+    r.indirection = IND_VALUE;
+    r.name.clear();
+    r.offset = 0;
+    r.flags = 0;
+    f.gen_flags |= GEN_ARG_IN_REGISTER;
+    after = static_cast<RegisterSet>(free & ~SET_A);
+    in_a = true;
+  } else if ((source.is_leaf() && read.indirection == IND_MEMORY) || source.op == OP_INDIRECTION) {
+    // A pointer goes into X or Y; A may serve on the way but must be free
+    // again for the byte.
+    constexpr std::uint16_t PLACES = MODE_DIRECT | MODE_INDEXED | MODE_STACK | MODE_FAR;
+    after = gen_node(g, source, PLACES, free, 0);
+    if (after == 0 || (after & SET_A) == 0) return fail();
+  } else {
+    return 0;
+  }
+  const Location& at = source.result;
+  unsigned code = type_code(at.type);
+  if (!is_one_bit_type(at.type) || (at.flags & SYM_EEPROM) != 0 || (at.space & SYM_EEPROM) != 0) return fail();
+  unsigned bytes = code == TYPE_BITS16 ? 2 : code == TYPE_BITS32 ? 4 : 1;
+  unsigned offset = code == TYPE_BIT ? 0 : bit_offset(at.type);
+  int bit = static_cast<int>(offset % 8);
+  bool far = (at.flags & LOC_FAR) != 0 || (at.space & SYM_FAR) != 0;
+  if (in_a && bytes != 1) return fail();
+  std::uint8_t reg = at.reg;
+  bool memory = at.indirection == IND_MEMORY &&
+                (reg == REG_NONE || reg == REG_X || reg == REG_Y || reg == REG_X_EXT || reg == REG_Y_EXT ||
+                 (reg == REG_STACK_SLOT && !far));
+  if (!in_a && !memory) return fail();
+  TreeNode* byte = new_tree_node(g);
+  byte->result = at;
+  if (!in_a) {
+    byte->result.type = TYPE_UCHAR;
+    byte->result.offset += static_cast<std::int32_t>(bytes - 1 - offset / 8);
+  }
+  if (!in_a && reg == REG_NONE && !far) {
+    // At a fixed address after all (through a constant pointer, or a frame
+    // that is static). A bit object there is left to the general rows.
+    if (code == TYPE_BIT) return fail();
+    BitPlace place;
+    place.byte = byte->result;
+    place.bit = bit;
+    RegisterSet done = bit_to_bit(g, node, destination, place, inverted, after);
+    if (done == 0) return fail();
+    return free;
+  }
+  // The load sets N and Z for a test of bit 7: ld, or the ldf that ends
+  // every move row bringing a far byte into A.
+  bool flags_from_load = !in_a;
+  std::string text;
+  if (!in_a) {
+    if (far || reg == REG_X_EXT || reg == REG_Y_EXT) {
+      Location a;
+      a.reg = REG_A;
+      a.indirection = IND_VALUE;
+      a.type = TYPE_UCHAR;
+      byte->need |= NEED_HOLDS_RESULT;
+      after = gen_move(g, a, *byte, after);
+      if (after == 0) return fail();
+    } else {
+      text = " ld a,R;";
+    }
+  }
+  TreeNode* left = new_tree_node(g);
+  left->result = destination.byte;
+  TreeNode holder;
+  holder.left = left;
+  holder.right = byte;
+  std::string to = bit_operand_template(destination, 'L');
+  if (node.op == OP_ASSIGN) {
+    // The bit into the carry: shifted out at the nearer end, bits 3 and 4
+    // first swapped to the ends.
+    if (bit <= 2) {
+      for (int i = 0; i <= bit; ++i) text += " srl a;";
+    } else if (bit == 3) {
+      text += " swap a; sll a;";
+    } else if (bit == 4) {
+      text += " swap a; srl a;";
+    } else {
+      for (int i = bit; i < 8; ++i) text += " sll a;";
+    }
+    text += std::string(inverted ? " ccf;" : "") + " bccm " + to;
+  } else {
+    // The store is jumped over: for or-assign when the bit is clear, for
+    // and-assign when it is set (the other way round when inverted).
+    bool skip_when_set = (node.op == OP_AND_ASSIGN) != inverted;
+    if (bit == 0) {
+      text += skip_when_set ? " srl a; jrc T;" : " srl a; jrnc T;";
+    } else if (bit == 7) {
+      if (!flags_from_load) text += " tnz a;";
+      text += skip_when_set ? " jrmi T;" : " jrpl T;";
+    } else {
+      text += " bcp a,#" + std::to_string(1u << bit) + (skip_when_set ? "; jrne T;" : "; jreq T;");
+    }
+    text += (node.op == OP_AND_ASSIGN ? " bres " : " bset ") + to;
+  }
+  if (!expand_template(g, holder, text, after)) return fail();
+  f.intact_registers &= static_cast<RegisterSet>(~SET_A);
+  node.result = Location{};
+  // The pointer and A are used up.
+  return free;
+}
+
+}  // namespace
+
+RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free) {
+  // A one-bit source copied, and-ed or or-ed into a bit at a fixed address:
+  // with the bit instructions alone when the source is at a fixed address
+  // too, else through A.
+  if ((want & WANT_VOID) == 0 || node.left == nullptr || node.right == nullptr) return 0;
+  bool or_assign = node.op == OP_OR_ASSIGN;
+  if (node.op != OP_ASSIGN && !or_assign && node.op != OP_AND_ASSIGN) return 0;
+  std::optional<BitPlace> destination = direct_bit_place(*node.left, or_assign);
+  if (!destination) return 0;
+  // The low bit of ~b is !b: a one-bit field keeps only that bit (so does
+  // the and of a bit object), but a bit object set to ~b is set (~b is
+  // never 0) and a whole char or int would take the other bits too.
+  bool low_bit_only =
+      is_bitfield_type(node.left->source.type) || (destination->bit == BitPlace::OBJECT && node.op == OP_AND_ASSIGN);
+  std::optional<OneBitSource> source = one_bit_source(node.right, low_bit_only);
+  if (!source) return 0;
+  if (std::optional<BitPlace> bit = direct_bit_place(*source->operand, false))
+    return bit_to_bit(g, node, *destination, *bit, source->inverted, free);
+  return bit_through_a(g, node, *destination, *source->operand, source->inverted, free);
 }
 
 }  // namespace codegen

@@ -27,6 +27,9 @@ RegisterSet gen_single_bit(Generator& g, TreeNode& node, std::uint16_t want, Reg
 // (conditions.cpp) A condition stored into a bit: bset and bres around the
 // condition's jumps.
 RegisterSet gen_bit_from_condition(Generator& g, TreeNode& node, std::uint16_t want, RegisterSet free);
+// (conditions.cpp) A conditional that selects 1 and 0, either way round:
+// inverted when it selects 0 for a true test.
+bool selects_one_and_zero(const TreeNode& node, bool& inverted);
 
 // A one-bit place that the bit instructions reach: a byte at a fixed
 // address (far and eeprom memory excluded) and its bit number, or a bit
