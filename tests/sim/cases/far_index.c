@@ -140,6 +140,27 @@ static void through_globals(void)
     }
 }
 
+static u8 twice(u8 v) { return (u8)(v * 2 + 1); }
+
+/* Two indexed far pointers at once (X with c_x and Y with c_y), a call
+   while one waits, and values that need every register. */
+static void pressure(FAR u8 *p, FAR u8 *q, u8 i, u8 j)
+{
+    p[i] = q[j];
+    fold(fb[i]);
+    p[i] = twice(q[j]);
+    fold(fb[i]);
+    p[i] += (u8)(q[j] * p[j]);
+    fold(fb[i]);
+    fw[i] = (u16)(p[i] * q[j]) + gw[j];
+    fold(fw[i]);
+    fl[i & 0x7F] = fl[j & 0x7F] + (s32)p[i] * q[j];
+    fold((u32)fl[i & 0x7F]);
+    recs[i & 0x7F] = grec[j & 0x7F];
+    fold(recs[i & 0x7F].l + recs[i & 0x7F].tag);
+    fold(p[i] + q[j] + gb[i ^ j] + p[twice(j)]);
+}
+
 /* Constant indexes: the constant is the index. */
 static void constant_indexes(FAR u8 *p, FAR u16 *q)
 {
@@ -217,6 +238,10 @@ int main(void)
         fold(fw[i]);
     }
     through_globals();
+    for (n = 0; n < 5; n++) {
+        pressure(fb, fb + 1, byte_index[n], byte_index[4 - n]);
+        pressure(fb + 7, fb, byte_index[n], (u8)(byte_index[n] + 3));
+    }
     constant_indexes(fb, fw);
     return corpus_result();
 }
