@@ -142,14 +142,18 @@ static void through_globals(void)
 
 static u8 twice(u8 v) { return (u8)(v * 2 + 1); }
 
-/* Two indexed far pointers at once (X with c_x and Y with c_y), a call
-   while one waits, and values that need every register. */
+/* Two indexed far pointers at once (X with c_x and Y with c_y), calls
+   while one waits on the stack, and values that need every register. */
 static void pressure(FAR u8 *p, FAR u8 *q, u8 i, u8 j)
 {
     p[i] = q[j];
     fold(fb[i]);
     p[i] = twice(q[j]);
     fold(fb[i]);
+    p[i] += twice(j);
+    fold(fb[i]);
+    q[j] ^= twice(p[i]);
+    fold(fb[j + 1]);
     p[i] += (u8)(q[j] * p[j]);
     fold(fb[i]);
     fw[i] = (u16)(p[i] * q[j]) + gw[j];
