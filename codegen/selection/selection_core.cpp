@@ -614,21 +614,30 @@ RegisterSet gen_far_index(Generator& g, TreeNode& node, RegisterSet free) {
   // a constant is a short carry into the page byte.
   unsigned value = code_of(g.function.indirection_type);
   bool byte_value = value == TYPE_CHAR || value == TYPE_UCHAR;
-  if (code_of(pointer.source.type) != TYPE_FAR_POINTER || !is_small_operand(index, true) ||
+  // An int index known to lie below 0x8000 (an unsigned char scaled for
+  // the element's size) is as good as an unsigned one.
+  bool small = is_small_operand(index, true) || (code_of(index.source.type) == TYPE_INT && index_bits(index) < 16);
+  if (code_of(pointer.source.type) != TYPE_FAR_POINTER || !small ||
       (is_constant_node(index) && !byte_value)) {
     if (swapped) std::swap(node.left, node.right);
     return 0;
   }
   GenState snapshot;
   save_gen_state(g, snapshot);
-  bool byte_index = !is_constant_node(index) && code_of(index.source.type) == TYPE_UCHAR;
-  const CodeRow rows[] = {
-      make_row(0x5C, 0x42, 0x00, "MWYL+1,L;QWL;MBLl,a"),  // the byte in A
-      make_row(0x5C, 0xA5, 0x00, "MWYL+1,L;MWL,R"),       // a word in memory or an immediate
-      make_row(0x5C, 0x55, 0x00, "MWYL+1,L;MWL,R"),       // a word in the other index register
-  };
-  for (const CodeRow& row : std::span(rows).subspan(byte_index ? 0 : 1)) {
-    RegisterSet after = gen_by_table(g, node, MODE_INDEX_REGISTER, free, &row);
+  // The rows to try: an unsigned char in A, widened in the register; a
+  // word in memory or an immediate; a word in the other index register
+  // (first for a computed word, which would otherwise wait in the frame).
+  const CodeRow byte_row = make_row(0x5C, 0x42, 0x00, "MWYL+1,L;QWL;MBLl,a");
+  const CodeRow memory_row = make_row(0x5C, 0xA5, 0x00, "MWYL+1,L;MWL,R");
+  const CodeRow register_row = make_row(0x5C, 0x55, 0x00, "MWYL+1,L;MWL,R");
+  std::array<const CodeRow*, 3> rows{&memory_row, &register_row, nullptr};
+  if (!is_constant_node(index) && code_of(index.source.type) == TYPE_UCHAR)
+    rows = {&byte_row, &memory_row, &register_row};
+  else if (!index.is_leaf())
+    rows = {&register_row, &memory_row, nullptr};
+  for (const CodeRow* row : rows) {
+    if (row == nullptr) break;
+    RegisterSet after = gen_by_table(g, node, MODE_INDEX_REGISTER, free, row);
     Location& r = node.result;
     if (after != 0 && (r.reg == REG_X_EXT || r.reg == REG_Y_EXT) && r.indirection == IND_VALUE) {
       bool y = r.reg == REG_Y_EXT;
