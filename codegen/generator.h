@@ -87,6 +87,9 @@ struct CurrentFunction {
   std::uint32_t code_size = 0;           // size estimate of the current code fragment in bytes
   RegisterSet extension_use = 0;         // extension bytes used: SET_X for c_x, SET_Y for c_y
   RegisterSet prefer_y = 0;              // SET_Y: choose_register takes Y before X
+  // The type read or written through the pointer being generated for an
+  // indirection (0 outside one): how the pointer is best left depends on it.
+  TypeWord indirection_type = 0;
   // Registers a destination's address is held in while its new value is
   // computed from a copy of it: loading the copy must not give them free.
   RegisterSet reserved = 0;

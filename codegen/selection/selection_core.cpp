@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -551,10 +552,13 @@ RegisterSet gen_indirection(Generator& g, TreeNode& node, std::uint16_t want, Re
     }
   }
   RegisterSet saved_prefer_y = f.prefer_y;
+  TypeWord saved_indirection_type = f.indirection_type;
   if ((pointed == TYPE_BITS16 || pointed == TYPE_BITS32) && code_of(pointer.source.type) != TYPE_UCHAR)
     f.prefer_y = SET_Y;
+  f.indirection_type = node.source.type;
   RegisterSet after = gen_node(g, pointer, pointer_want, free, pointer_type);
   f.prefer_y = saved_prefer_y;
+  f.indirection_type = saved_indirection_type;
   if (after == 0) return 0;
   if (pointer.result.indirection >= IND_POINTER) {
     after = force_location(g, pointer, MODE_INDEX_REGISTER | MODE_CONSTANT | MODE_ADDRESS, after, pointer_type);
@@ -585,6 +589,79 @@ RegisterSet gen_indirection(Generator& g, TreeNode& node, std::uint16_t want, Re
     return static_cast<RegisterSet>(loaded | register_mask(node));
   }
   return after;
+}
+
+// A far pointer plus a small unsigned index, as the pointer of an
+// indirection: the pointer's word goes behind the page byte in its
+// extension byte, the index into its register, and the sum is reached as
+// ([c_x.e],x), the processor adding the index to the 24-bit pointer. Either
+// operand may be the pointer. An unsigned char index is widened in X
+// itself; a word index is loaded from memory or an immediate, or taken
+// from the other index register. Returns 0 with nothing generated when the
+// form does not fit.
+RegisterSet gen_far_index(Generator& g, TreeNode& node, RegisterSet free) {
+  if (code_of(node.source.type) != TYPE_FAR_POINTER) return 0;
+  bool swapped = false;
+  if (code_of(node.left->source.type) != TYPE_FAR_POINTER) {
+    std::swap(node.left, node.right);
+    swapped = true;
+  }
+  TreeNode& pointer = *node.left;
+  TreeNode& index = *node.right;
+  // A constant index pays only for a byte: the move rows read wider values
+  // through ([c_x.e],x) a byte at a time, and bit-fields and run-time
+  // routines want the pointer back in X with c_x, while the pointer plus
+  // a constant is a short carry into the page byte.
+  unsigned value = code_of(g.function.indirection_type);
+  bool byte_value = value == TYPE_CHAR || value == TYPE_UCHAR;
+  // An int index known to lie below 0x8000 (an unsigned char scaled for
+  // the element's size) is as good as an unsigned one.
+  bool small = is_small_operand(index, true) || (code_of(index.source.type) == TYPE_INT && index_bits(index) < 16);
+  if (code_of(pointer.source.type) != TYPE_FAR_POINTER || !small ||
+      (is_constant_node(index) && !byte_value)) {
+    if (swapped) std::swap(node.left, node.right);
+    return 0;
+  }
+  GenState snapshot;
+  save_gen_state(g, snapshot);
+  // The rows to try: an unsigned char in A, widened in the register; a
+  // word in memory or an immediate; a word in the other index register
+  // (first for a computed word, which would otherwise wait in the frame).
+  const CodeRow byte_row = make_row(0x5C, 0x42, 0x00, "MWYL+1,L;QWL;MBLl,a");
+  const CodeRow memory_row = make_row(0x5C, 0xA5, 0x00, "MWYL+1,L;MWL,R");
+  const CodeRow register_row = make_row(0x5C, 0x55, 0x00, "MWYL+1,L;MWL,R");
+  std::array<const CodeRow*, 3> rows{&memory_row, &register_row, nullptr};
+  if (!is_constant_node(index) && code_of(index.source.type) == TYPE_UCHAR)
+    rows = {&byte_row, &memory_row, &register_row};
+  else if (!index.is_leaf())
+    rows = {&register_row, &memory_row, nullptr};
+  for (const CodeRow* row : rows) {
+    if (row == nullptr) break;
+    RegisterSet after = gen_by_table(g, node, MODE_INDEX_REGISTER, free, row);
+    Location& r = node.result;
+    if (after != 0 && (r.reg == REG_X_EXT || r.reg == REG_Y_EXT) && r.indirection == IND_VALUE) {
+      bool y = r.reg == REG_Y_EXT;
+      r.name = std::string(extension_name(g, r.reg));
+      r.offset = 0;
+      r.indirection = IND_MEMORY;
+      r.type = TYPE_FAR_POINTER;
+      r.space = node.source.space;
+      r.flags = static_cast<std::uint16_t>(LOC_MEMORY | LOC_TINY);
+      g.function.gen_flags |= y ? GEN_C_Y | GEN_C_Y_EXTENSION : GEN_C_X | GEN_C_X_EXTENSION;
+      g.function.extension_use |= y ? SET_Y : SET_X;
+      return after;
+    }
+    restore_gen_state(g, snapshot);
+  }
+  if (swapped) std::swap(node.left, node.right);
+  return 0;
+}
+
+// Whether a location is a far pointer stored at an extension byte and
+// indexed by its register: the sum gen_far_index leaves.
+bool is_far_index(const Location& at) {
+  return at.indirection == IND_MEMORY && at.offset == 0 &&
+         ((at.reg == REG_X_EXT && at.name == "c~x") || (at.reg == REG_Y_EXT && at.name == "c~y"));
 }
 
 // "+": an address constant folded into its base first.
@@ -629,6 +706,11 @@ RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSe
     }
     restore_gen_state(g, snapshot);
   }
+  // Direct addressing with an address value wanted: the sum is the pointer
+  // of an indirection, which may take it indexed through the extension byte.
+  if ((want & (MODE_DIRECT | MODE_ADDRESS)) == (MODE_DIRECT | MODE_ADDRESS)) {
+    if (RegisterSet f = gen_far_index(g, node, free); f != 0) return f;
+  }
   if ((want & MODE_ACCUMULATOR) != 0 && result > TYPE_UCHAR && left.is_leaf() &&
       code_of(left.source.type) == TYPE_UCHAR &&
       (code_of(right.source.type) == TYPE_INT || code_of(right.source.type) == TYPE_UINT)) {
@@ -638,6 +720,23 @@ RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSe
     RegisterSet f = gen_by_table(g, node, MODE_ACCUMULATOR, free, nullptr);
     if (f != 0) return f;
     std::swap(node.left, node.right);
+    restore_gen_state(g, snapshot);
+  }
+  // Two 16-bit operands of a far-pointer sum: the near sum, made far with
+  // page 0.
+  if ((want & MODE_INDEX_REGISTER) != 0 && result == TYPE_FAR_POINTER && code_of(left.source.type) < TYPE_LONG &&
+      code_of(right.source.type) < TYPE_LONG) {
+    GenState snapshot;
+    save_gen_state(g, snapshot);
+    TypeWord own = node.source.type;
+    node.source.type = with_type_code(own, TYPE_UINT);
+    RegisterSet f = gen_by_table(g, node, MODE_INDEX_REGISTER, free, nullptr);
+    node.source.type = own;
+    if (f != 0) {
+      node.result.flags = static_cast<std::uint16_t>(node.source.space);
+      f = force_location(g, node, MODE_INDEX_REGISTER, f, own);
+      if (f != 0) return f;
+    }
     restore_gen_state(g, snapshot);
   }
   if (code_of(right.source.type) == TYPE_FAR_POINTER) std::swap(node.left, node.right);
@@ -839,6 +938,9 @@ RegisterSet gen_node(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   } else if (op == OP_ADD) {
     after = gen_long_xy(g, node, want, free);
     if (after == 0) after = gen_add(g, node, want, free);
+    // A far pointer indexed through its extension byte is no value that a
+    // class names: it is left for the indirection over it.
+    if (after != 0 && is_far_index(node.result)) return static_cast<RegisterSet>(after & ~f.reserved);
   } else if (op == OP_MUL) {
     after = gen_multiply(g, node, want, free);
   } else if (op == OP_COMPARE && (after = gen_long_compare_in_place(g, node, want, free)) != 0) {
