@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -733,7 +732,8 @@ RegisterSet gen_add(Generator& g, TreeNode& node, std::uint16_t want, RegisterSe
     RegisterSet f = gen_by_table(g, node, MODE_INDEX_REGISTER, free, nullptr);
     node.source.type = own;
     if (f != 0) {
-      node.result.flags = static_cast<std::uint16_t>(node.source.space);
+      node.result.flags = static_cast<std::uint16_t>(node.source.space & (SYM_TINY | SYM_EEPROM | SYM_FAR |
+                                                                           SYM_VOLATILE | SYM_CONST));
       f = force_location(g, node, MODE_INDEX_REGISTER, f, own);
       if (f != 0) return f;
     }
