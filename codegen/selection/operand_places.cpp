@@ -327,6 +327,14 @@ RegisterSet force_location(Generator& g, TreeNode& node, std::uint16_t want, Reg
     } else {
       bool address = (cls & (MODE_ADDRESS | MODE_OTHER)) != 0 && at.indirection == IND_VALUE;
       RegisterSet after = address ? add_offset_to_pointer(g, temp, node, free, want) : gen_move(g, temp, node, free);
+      if (after == 0 && temp.reg == REG_SP && !same && in_register(at)) {
+        // No push converts this value (a float in c_lreg pushed as a
+        // long): it is converted in its register first, then pushed.
+        after = force_location(g, node, WANT_REGISTER, free, type);
+        if (after == 0) return 0;
+        free = after;
+        continue;
+      }
       if (after == 0) return 0;
       // A destination's pointer that a copy of it was read through stays taken.
       free = static_cast<RegisterSet>(after & ~f.reserved);

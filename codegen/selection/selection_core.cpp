@@ -444,6 +444,12 @@ RegisterSet gen_cast(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
   } else if (operand.is_leaf() && operand.source.reg == REG_STACK_SLOT && operand.source.indirection == IND_VALUE) {
     operand_type = operand.source.type;
     no_push = true;
+  } else if (operand_code == TYPE_FAR_POINTER) {
+    // A far pointer as a long: loaded as the pointer it is (no register
+    // holds a long of X or Y), widened by the conversion after the cast.
+    operand_type = operand.source.type;
+    node_type = operand.source.type;
+    no_push = true;
   } else {
     node_type = wanted;
     operand_type = (want & MODE_SP) != 0 ? wanted : cast_type;
