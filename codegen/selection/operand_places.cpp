@@ -96,6 +96,15 @@ Location stack_temp_location(Generator& g, std::uint32_t size, TypeWord type) {
 }  // namespace
 
 // A register value: no name, offset or indirection, a register code.
+void take_argument_register(Generator& g, Location& at, std::uint8_t reg) {
+  at.reg = reg;
+  at.indirection = IND_VALUE;
+  at.name.clear();
+  at.offset = 0;
+  at.flags = 0;
+  g.function.gen_flags |= GEN_ARG_IN_REGISTER;
+}
+
 bool in_register(const Location& at) {
   switch (at.reg) {
     case REG_A:

@@ -46,6 +46,9 @@ RegisterSet add_offset_to_pointer(Generator& g, const Location& temp, TreeNode& 
 
 // A value held in A, X, Y, XA, c_lreg or X or Y with its extension byte.
 bool in_register(const Location& at);
+// The first argument used where it arrived, in `reg`: the location names
+// the register, and the frame is told not to store the argument.
+void take_argument_register(Generator& g, Location& at, std::uint8_t reg);
 bool is_small_operand(const TreeNode& node, bool unsigned_only);
 // How many low bits a 16-bit index value can use, 16 when unknown: an
 // index known to stay below 0x8000 is never negative and never wraps.

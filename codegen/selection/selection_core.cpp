@@ -399,14 +399,8 @@ RegisterSet gen_leaf(Generator& g, TreeNode& node, std::uint16_t want, RegisterS
         append_code_text(g, text);
         f.code_size += static_cast<std::uint32_t>(text.size() / 4 + 1);
       }
-      Location& r = node.result;
-      r.reg = reg;
-      r.indirection = IND_VALUE;
-      r.name.clear();
-      r.offset = 0;
-      r.flags = 0;
+      take_argument_register(g, node.result, reg);
       node.need |= NEED_HOLDS_RESULT;
-      f.gen_flags |= GEN_ARG_IN_REGISTER;
       return static_cast<RegisterSet>(free & ~register_code_mask(reg));
     }
     f.gen_flags |= GEN_ARG_IN_FRAME;

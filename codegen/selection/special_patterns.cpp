@@ -426,14 +426,8 @@ RegisterSet bit_through_a(Generator& g, TreeNode& node, const BitPlace& destinat
   if (source.is_leaf() && (read.flags & LOC_ARG_REGISTER) != 0 && read.indirection == IND_MEMORY &&
       f.first_arg_class == 1 && argument_register_intact(g)) {
     // The first argument arrived in A and nothing has used A since.
-    Location& r = source.result;
-    r = read;
-    r.reg = REG_A;
-    r.indirection = IND_VALUE;
-    r.name.clear();
-    r.offset = 0;
-    r.flags = 0;
-    f.gen_flags |= GEN_ARG_IN_REGISTER;
+    source.result = read;
+    take_argument_register(g, source.result, REG_A);
     after = static_cast<RegisterSet>(free & ~SET_A);
     in_a = true;
   } else if ((source.is_leaf() && read.indirection == IND_MEMORY) || source.op == OP_INDIRECTION) {
