@@ -370,18 +370,25 @@ std::optional<OneBitSource> one_bit_source(TreeNode* source, bool low_bit_only) 
   return OneBitSource{source, inverted};
 }
 
+// A bit store's text expanded with the destination's byte as its left
+// operand and `right` as its right one.
+bool expand_bit_text(Generator& g, const BitPlace& destination, TreeNode* right, const std::string& text,
+                     RegisterSet free) {
+  TreeNode* left = new_tree_node(g);
+  left->result = destination.byte;
+  TreeNode holder;
+  holder.left = left;
+  holder.right = right;
+  return expand_template(g, holder, text, free);
+}
+
 // The bit instructions alone, the source bit at a fixed address: btst
 // copies it into the carry and bccm the carry into the destination; for
 // "|=" and "&=" the bset or bres is jumped over on the source bit.
 RegisterSet bit_to_bit(Generator& g, TreeNode& node, const BitPlace& destination, const BitPlace& source,
                        bool inverted, RegisterSet free) {
-  TreeNode* left = new_tree_node(g);
-  left->result = destination.byte;
   TreeNode* right = new_tree_node(g);
   right->result = source.byte;
-  TreeNode holder;
-  holder.left = left;
-  holder.right = right;
   std::string to = bit_operand_template(destination, 'L');
   std::string from = bit_operand_template(source, 'R');
   std::string text;
@@ -394,7 +401,7 @@ RegisterSet bit_to_bit(Generator& g, TreeNode& node, const BitPlace& destination
   }
   GenState snapshot;
   save_gen_state(g, snapshot);
-  if (!expand_template(g, holder, text, free)) {
+  if (!expand_bit_text(g, destination, right, text, free)) {
     restore_gen_state(g, snapshot);
     return 0;
   }
@@ -486,11 +493,6 @@ RegisterSet bit_through_a(Generator& g, TreeNode& node, const BitPlace& destinat
       text = " ld a,R;";
     }
   }
-  TreeNode* left = new_tree_node(g);
-  left->result = destination.byte;
-  TreeNode holder;
-  holder.left = left;
-  holder.right = byte;
   std::string to = bit_operand_template(destination, 'L');
   if (node.op == OP_ASSIGN) {
     // The bit into the carry: shifted out at the nearer end, bits 3 and 4
@@ -519,7 +521,7 @@ RegisterSet bit_through_a(Generator& g, TreeNode& node, const BitPlace& destinat
     }
     text += (node.op == OP_AND_ASSIGN ? " bres " : " bset ") + to;
   }
-  if (!expand_template(g, holder, text, after)) return fail();
+  if (!expand_bit_text(g, destination, byte, text, after)) return fail();
   f.intact_registers &= static_cast<RegisterSet>(~SET_A);
   node.result = Location{};
   // The pointer and A are used up.
